@@ -6,8 +6,10 @@ namespace quillet::cli {
 
 std::optional<uint8_t> parseServerType(const std::string& text) {
     static const std::pair<const char*, uint8_t> names[] = {
-        {"mssql", 3},   {"mysql", 9}, {"oracle", 2}, {"postgres", 10},
-        {"sqlite", 11}, {"db2", 6},   {"sybase", 8}, {"odbc", 1},
+        {"mssql", ServerTypes::MSSQL},   {"mysql", ServerTypes::MySQL},
+        {"oracle", ServerTypes::Oracle}, {"postgres", ServerTypes::PostgreSQL},
+        {"sqlite", ServerTypes::SQLite}, {"db2", ServerTypes::DB2},
+        {"sybase", ServerTypes::Sybase}, {"odbc", ServerTypes::ODBC},
     };
     for (const auto& [name, code] : names)
         if (text == name)
@@ -21,8 +23,20 @@ std::optional<uint8_t> parseServerType(const std::string& text) {
     return std::nullopt;
 }
 
+bool isFillSetting(const std::string& option) {
+    static const char* const settings[] = {
+        "--project",        "--output-folder", "--author",  "--version",
+        "--copyright-file", "--namespace",     "--service", "--url",
+        "--port",           "--wsdl-tool",     "--delphi"};
+    for (const char* setting : settings)
+        if (option == setting)
+            return true;
+    return false;
+}
+
 CliOptions parseOptions(const std::vector<std::string>& arguments) {
     CliOptions options;
+    std::vector<std::string> settings;
     size_t i = 0;
     auto value = [&](const std::string& option) -> std::string {
         if (i + 1 >= arguments.size())
@@ -31,6 +45,7 @@ CliOptions parseOptions(const std::vector<std::string>& arguments) {
     };
     for (; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
+        const std::string option = argument.substr(0, argument.find('='));
         if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (argument == "--server") {
@@ -43,17 +58,22 @@ CliOptions parseOptions(const std::vector<std::string>& arguments) {
             options.address = value(argument);
         } else if (argument == "--user") {
             options.user = value(argument);
-        } else if (argument == "--password" || argument.rfind("--password=", 0) == 0) {
+        } else if (option == "--password") {
             throw std::invalid_argument(
                 "passwords are not taken as arguments (they show in the process list); "
                 "set QUILLET_PASSWORD or answer the prompt");
-        } else if (argument.rfind("--", 0) == 0 && options.command.empty()) {
+        } else if (isFillSetting(option)) {
+            // handed on as given; the fill command checks them
+            settings.push_back(argument);
+            if (option == argument && argument != "--delphi")
+                settings.push_back(value(argument));
+        } else if (argument.rfind("--", 0) == 0) {
             throw std::invalid_argument("unknown option: " + argument);
         } else {
-            options.command.assign(arguments.begin() + static_cast<long>(i), arguments.end());
-            break;
+            options.command.push_back(argument);
         }
     }
+    options.command.insert(options.command.end(), settings.begin(), settings.end());
     return options;
 }
 
@@ -61,6 +81,7 @@ std::string usageText() {
     return "usage: quillet-cli [--server S] [--address A] [--user U] COMMAND ...\n"
            "\n"
            "Lists what a database server holds, through the same classes as the Quillet program.\n"
+           "The options and settings may stand before or after the command's words.\n"
            "\n"
            "Options:\n"
            "  --server S    mssql, mysql, oracle, postgres, sqlite (the default), db2, sybase,\n"

@@ -1,4 +1,5 @@
-// The command line of quillet-cli: connection options, then a command and its arguments.
+// The command line of quillet-cli: a command and its words, with the connection options and the
+// fill settings before or after them.
 #pragma once
 
 #include <cstdint>
@@ -6,21 +7,28 @@
 #include <string>
 #include <vector>
 
+#include "SharedRecords.h"
+
 namespace quillet::cli {
 
 struct CliOptions {
-    uint8_t serverType = 11;  // SQLite
+    uint8_t serverType = ServerTypes::SQLite;
     std::string address;
     std::string user;
     bool help = false;
-    std::vector<std::string> command;  // the command and everything after it
+    // The command's words in their order, then the fill settings as they were given.
+    std::vector<std::string> command;
 };
 
 // Server names as the command line accepts them, or a client code in decimal.
 std::optional<uint8_t> parseServerType(const std::string& text);
 
-// Parses the options before the command; throws std::invalid_argument with a message for the
-// usage text on a bad option.
+// Whether option (without an "=value") is one of the settings of the fill commands, which take a
+// value, or their flag "--delphi".
+bool isFillSetting(const std::string& option);
+
+// Parses the whole command line; throws std::invalid_argument with a message for the usage text
+// on a bad option.
 CliOptions parseOptions(const std::vector<std::string>& arguments);
 
 std::string usageText();

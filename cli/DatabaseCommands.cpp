@@ -4,11 +4,24 @@ namespace quillet::cli {
 
 namespace {
 
-int failIfError(const Tdm1& dm, std::ostream& err) {
-    if (dm.LastError.empty())
+int failIfError(const DataModule& dm, std::ostream& err) {
+    if (dm.lastError().empty())
         return 0;
-    err << dm.LastError << "\n";
+    err << dm.lastError() << "\n";
     return 1;
+}
+
+// An empty column list is a table without columns only when the table is there.
+int checkTableExists(DataModule& dm, const std::string& database, const std::string& table,
+                     std::ostream& err) {
+    ArrayOfTablesViews items;
+    dm.GetTablesAndViews(database, items);
+    for (const TableView_record& item : items)
+        if (item.Name == table)
+            return 0;
+    if (int failed = failIfError(dm, err))
+        return failed;
+    return reportMissingTable(database, table, err);
 }
 
 }  // namespace
@@ -17,7 +30,13 @@ bool isDatabaseCommand(const std::string& name) {
     return name == "databases" || name == "tables" || name == "columns";
 }
 
-int runDatabaseCommand(Tdm1& dm, const std::vector<std::string>& command, std::ostream& out,
+int reportMissingTable(const std::string& database, const std::string& table, std::ostream& err) {
+    err << "quillet-cli: the database \"" << database << "\" has no table or view named \"" << table
+        << "\"\n";
+    return 1;
+}
+
+int runDatabaseCommand(DataModule& dm, const std::vector<std::string>& command, std::ostream& out,
                        std::ostream& err) {
     const std::string& name = command.at(0);
     if (name == "databases" && command.size() == 1) {
@@ -42,7 +61,9 @@ int runDatabaseCommand(Tdm1& dm, const std::vector<std::string>& command, std::o
         for (const Field_record& column : columns)
             out << column.ColumnName << '\t' << column.DataType << '\t' << column.ColumnSize << '\t'
                 << (column.IsIdentity ? 1 : 0) << "\n";
-        return failIfError(dm, err);
+        if (int failed = failIfError(dm, err))
+            return failed;
+        return columns.empty() ? checkTableExists(dm, command[1], command[2], err) : 0;
     }
     err << "wrong arguments for '" << name << "'\n";
     return 2;

@@ -3,6 +3,8 @@
 #include <exception>
 #include <optional>
 
+#include "CliOptions.h"
+#include "DatabaseCommands.h"
 #include "GeneratorText.h"
 #include "SqlTypeMap.h"
 #include "WebServiceCodeGen.h"
@@ -16,17 +18,6 @@ struct FillArguments {
     bool delphi = false;
     std::vector<std::pair<std::string, std::string>> settings;  // option, value
 };
-
-const char* const kSettingOptions[] = {
-    "--project",   "--output-folder", "--author", "--version", "--copyright-file",
-    "--namespace", "--service",       "--url",    "--port",    "--wsdl-tool"};
-
-bool isSettingOption(const std::string& option) {
-    for (const char* known : kSettingOptions)
-        if (option == known)
-            return true;
-    return false;
-}
 
 // Returns a usage message, or nothing when the arguments are well formed.
 std::optional<std::string> parseArguments(const std::vector<std::string>& command,
@@ -47,7 +38,7 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& comman
             option = argument.substr(0, equals);
             value = argument.substr(equals + 1);
         }
-        if (!isSettingOption(option))
+        if (!isFillSetting(option) || option == "--delphi")
             return "unknown option: " + argument;
         if (equals == std::string::npos) {
             if (i + 1 >= command.size())
@@ -119,6 +110,9 @@ int runFillCommand(MetadataSource& source, const std::string& userName,
 
     try {
         const std::string& database = arguments.positional[0];
+        // a listing the server fails ends the fill with the server's text, never with a fill of
+        // an empty or partial model
+        StrictListings strict(source);
         TWebServiceCodeGen generator(database, source);
         generator.UserName = userName;
         for (const auto& [option, value] : arguments.settings)
@@ -132,11 +126,8 @@ int runFillCommand(MetadataSource& source, const std::string& userName,
             for (size_t i = 0; i < generator.Modules.size() && index < 0; ++i)
                 if (generator.Modules[i].Name == table)
                     index = static_cast<int>(i);
-            if (index < 0) {
-                err << "quillet-cli: the database \"" << database
-                    << "\" has no table or view named \"" << table << "\"\n";
-                return 1;
-            }
+            if (index < 0)
+                return reportMissingTable(database, table, err);
             text = generator.FillModuleTemplate(index, arguments.positional[2], arguments.delphi);
         }
         out.write(text.data(), static_cast<std::streamsize>(text.size()));

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "WebServiceDM.h"
+#include "MetadataSource.h"
 
 namespace quillet::cli {
 
@@ -13,7 +13,8 @@ bool isFillCommand(const std::string& name);
 
 // command: "fill DB TABLE TEMPLATE [--delphi]" or "fill-project DB TEMPLATE", each with the
 // settings options. Prints the exact bytes of the fill to out and returns 0; prints the error to
-// err and returns 1 when the fill fails; returns 2 for wrong usage. userName is what
+// err and returns 1 when the fill fails (a listing the server fails included); returns 2 for wrong
+// usage. userName is what
 // "{{__SERVER_UID__}}" shows.
 int runFillCommand(MetadataSource& source, const std::string& userName,
                    const std::vector<std::string>& command, std::ostream& out, std::ostream& err);

@@ -6,20 +6,17 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "ProgramFolder.h"
 #include "RatioReporter.h"
-#include "TestBackends.h"
 #include "WebServiceDM.h"
 
 extern char** environ;
 
-using quillet::test::Backend;
-using quillet::test::BackendKind;
+using quillet::bench::Backend;
+using quillet::bench::BackendKind;
 
 namespace {
 
@@ -37,25 +34,22 @@ std::string tableDefinition(int n) {
            "active BOOLEAN, note VARCHAR(400), weight REAL, parent INTEGER);";
 }
 
-Backend& database(BackendKind kind) {
-    static std::map<BackendKind, std::unique_ptr<Backend>> made;
-    auto& slot = made[kind];
-    if (slot)
-        return *slot;
-    std::string reason;
-    slot = Backend::create(kind, &reason);
-    if (!slot)
-        throw std::runtime_error(reason);
-    std::string script = kind == BackendKind::SQLite ? "BEGIN;" : "";
+// kTables tables and a view for every tenth of them.
+void createTables(Backend& db) {
+    const bool sqlite = db.kind() == BackendKind::SQLite;
+    std::string script = sqlite ? "BEGIN;" : "";
     for (int n = 0; n < kTables; ++n)
         script += tableDefinition(n);
     for (int n = 0; n < kTables / 10; ++n)
         script += "CREATE VIEW view_" + std::to_string(n) + " AS SELECT id, code FROM table_" +
                   std::to_string(n) + ";";
-    if (kind == BackendKind::SQLite)
+    if (sqlite)
         script += "COMMIT;";
-    slot->exec(script);
-    return *slot;
+    db.exec(script);
+}
+
+Backend& database(BackendKind kind) {
+    return quillet::bench::scratchDatabase(kind, createTables);
 }
 
 void loadEverything(Backend& db) {

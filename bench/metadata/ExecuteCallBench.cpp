@@ -6,17 +6,14 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "Kt4Metadata.h"
 #include "RatioReporter.h"
-#include "TestBackends.h"
 
-using quillet::test::Backend;
-using quillet::test::BackendKind;
+using quillet::bench::Backend;
+using quillet::bench::BackendKind;
 
 namespace {
 
@@ -30,45 +27,40 @@ std::string env(const char* name) {
     return value ? value : "";
 }
 
-// One scratch database per backend with the 100 000 rows, made once.
-Backend& database(BackendKind kind) {
-    static std::map<BackendKind, std::unique_ptr<Backend>> made;
-    auto& slot = made[kind];
-    if (slot)
-        return *slot;
-    std::string reason;
-    slot = Backend::create(kind, &reason);
-    if (!slot)
-        throw std::runtime_error(reason);
+// The 100 000 rows in a scratch database of the back end.
+void fillBenchColumns(Backend& db) {
     std::string create =
         "CREATE TABLE bench_columns (character_maximum_length INTEGER, column_name VARCHAR(128), "
         "data_type VARCHAR(128), database_name VARCHAR(128), ordinal_position INTEGER, "
         "owner VARCHAR(128), table_name VARCHAR(128))";
-    slot->exec(create);
+    db.exec(create);
     std::string select =
         " i, 'column_name_' || i, 'varchar', 'benchmark_database', i % 30, 'owner_name', "
         "'table_name_' || (i / 30)";
-    switch (kind) {
+    switch (db.kind()) {
         case BackendKind::SQLite:
-            slot->exec(
+            db.exec(
                 "INSERT INTO bench_columns WITH RECURSIVE seq(i) AS (SELECT 1 UNION ALL "
                 "SELECT i + 1 FROM seq WHERE i < " +
                 std::to_string(kRows) + ") SELECT" + select + " FROM seq");
             break;
         case BackendKind::PostgreSQL:
-            slot->exec("INSERT INTO bench_columns SELECT" + select + " FROM generate_series(1, " +
-                       std::to_string(kRows) + ") AS i");
-            slot->exec("ANALYZE bench_columns");
+            db.exec("INSERT INTO bench_columns SELECT" + select + " FROM generate_series(1, " +
+                    std::to_string(kRows) + ") AS i");
+            db.exec("ANALYZE bench_columns");
             break;
         case BackendKind::MariaDB:
-            slot->exec(
+            db.exec(
                 "INSERT INTO bench_columns SELECT seq, CONCAT('column_name_', seq), 'varchar', "
                 "'benchmark_database', seq % 30, 'owner_name', CONCAT('table_name_', seq DIV 30) "
                 "FROM seq_1_to_" +
                 std::to_string(kRows));
             break;
     }
-    return *slot;
+}
+
+Backend& database(BackendKind kind) {
+    return quillet::bench::scratchDatabase(kind, fillBenchColumns);
 }
 
 void copyText(char* field, size_t size, const char* text, size_t length) {

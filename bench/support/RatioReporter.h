@@ -5,9 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <exception>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "ScratchDatabases.h"
 
 namespace quillet::bench {
 
@@ -45,13 +48,22 @@ private:
     std::map<std::string, double> m_times;
 };
 
+// Runs the benchmarks; 0, or 1 when one of them threw (a server that is not configured, a setup
+// that failed), with its text on standard error. The scratch databases are dropped either way.
 inline int runWithRatios(int argc, char** argv,
                          std::vector<std::pair<std::string, std::string>> pairs) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter(std::move(pairs));
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    int result = 0;
+    try {
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        result = 1;
+    }
     benchmark::Shutdown();
-    return 0;
+    releaseScratchDatabases();
+    return result;
 }
 
 }  // namespace quillet::bench

@@ -2,13 +2,6 @@
 
 #include "MDWrapper.h"
 
-extern "C" {
-void* CreateMDColumnsClass(kt4_connection_t* conn, char* sql);
-int32_t ExecuteMDColumnsCall(void* object, kt4_lib_call_t* call);
-int32_t FreeMDColumnsClass(void* object);
-int32_t free_mdcolumns_record_set(void* object, tag_md_columns_t* records);
-}
-
 struct TMDColumns_Record {
     int32_t character_maximum_length = 0;
     std::string column_name;

@@ -2,13 +2,6 @@
 
 #include "MDWrapper.h"
 
-extern "C" {
-void* CreateMDDatabasesClass(kt4_connection_t* conn, char* sql);
-int32_t ExecuteMDDatabasesCall(void* object, kt4_lib_call_t* call);
-int32_t FreeMDDatabasesClass(void* object);
-int32_t free_mddatabases_record_set(void* object, tag_md_databases_t* records);
-}
-
 struct TMDDatabases_Record {
     std::string database_name;
     std::string owner;

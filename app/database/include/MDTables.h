@@ -2,13 +2,6 @@
 
 #include "MDWrapper.h"
 
-extern "C" {
-void* CreateMDTablesClass(kt4_connection_t* conn, char* sql);
-int32_t ExecuteMDTablesCall(void* object, kt4_lib_call_t* call);
-int32_t FreeMDTablesClass(void* object);
-int32_t free_mdtables_record_set(void* object, tag_md_tables_t* records);
-}
-
 struct TMDTables_Record {
     std::string table_name;
     std::string table_type;

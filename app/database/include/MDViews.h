@@ -2,13 +2,6 @@
 
 #include "MDWrapper.h"
 
-extern "C" {
-void* CreateMDViewsClass(kt4_connection_t* conn, char* sql);
-int32_t ExecuteMDViewsCall(void* object, kt4_lib_call_t* call);
-int32_t FreeMDViewsClass(void* object);
-int32_t free_mdviews_record_set(void* object, tag_md_views_t* records);
-}
-
 struct TMDViews_Record {
     std::string check_option;
     std::string database_name;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "Kt4Records.h"
+#include "Kt4Metadata.h"
 
 // The four library entries a wrapper needs, and how its raw record becomes its own record.
 // Traits provide: RawRecord, Record, create(), execute(), freeRecordSet(), freeObject(),

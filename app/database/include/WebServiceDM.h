@@ -8,19 +8,10 @@
 #include <functional>
 #include <string>
 
+#include "MetadataSource.h"
 #include "SharedRecords.h"
 
-// What the generator and the database fixer ask of the data module; tests may hand them a fixed
-// model instead.
-class MetadataSource {
-public:
-    virtual ~MetadataSource() = default;
-    virtual void GetTablesAndViews(const std::string& databaseName, ArrayOfTablesViews& items) = 0;
-    virtual void GetTableColumns(const std::string& databaseName, const std::string& tableName,
-                                 ArrayOfTableColumns& columns) = 0;
-};
-
-class Tdm1 : public MetadataSource {
+class Tdm1 : public DataModule {
 public:
     std::string UserName;
     std::string Password;
@@ -31,26 +22,35 @@ public:
     std::string ViewsSQL;
     std::string PKSQL;
     std::string ColumnsSQL;
-    std::string LastError;  // the library's text for the last listing; empty: no error
+    std::string IdentitySQL;  // names a table's identity column; empty where the server has none
+    std::string LastError;    // the library's text for the last listing; empty: no error
 
     // Where a reconnect reads the server address: the login dialog's address box in the
     // program, the address option in quillet-cli.
     void setAddressSource(std::function<std::string()> source);
 
     void SetConnection(const std::string& userName, const std::string& password,
-                       const std::string& connectionString, uint8_t serverType);
+                       const std::string& connectionString, uint8_t serverType) override;
     void LoadMetadataScripts();
-    void GetDatabases(DatabasesArray& databases);
+    // The listings: LastError holds the library's text of a failure; with strict listings (see
+    // MetadataSource) a failure throws EListingError instead.
+    void GetDatabases(DatabasesArray& databases) override;
     void GetTablesAndViews(const std::string& databaseName, ArrayOfTablesViews& items) override;
     void GetTableColumns(const std::string& databaseName, const std::string& tableName,
                          ArrayOfTableColumns& columns) override;
-    void GetFixScriptsFolder(std::string& folder) const;
-    void ExecuteSQL(const std::string& sql, std::string& errorText);
-    // Exit code of the program (Wait true), 1 (Wait false), or errno when it cannot start.
+    const std::string& lastError() const override { return LastError; }
+    uint8_t serverType() const override { return ServerType; }
+    void GetFixScriptsFolder(std::string& folder) const override;
+    void ExecuteSQL(const std::string& sql, std::string& errorText) override;
+    // Exit code of the program (Wait true), 1 (Wait false), or errno when it cannot start; see
+    // quillet::runProcess.
     uint32_t RunProcess(const std::string& commandLine, bool hide, bool wait);
 
 private:
     void reconnect(const std::string& databaseName);
+    // With strict listings, a listing that failed (a record count below 0) keeps its text in
+    // LastError and throws it as EListingError.
+    void checkListing(int32_t recordCount, const std::string& errorText);
 
     std::function<std::string()> m_addressSource;
 };

@@ -1,15 +1,17 @@
 #include "WebServiceDM.h"
 
 #include <cstring>
-#include <string_view>
+#include <filesystem>
 
 #include "AppErrors.h"
-#include "KT4Lib30.h"
+#include "AsciiText.h"
+#include "Kt4Metadata.h"
 #include "MDColumns.h"
 #include "MDDatabases.h"
 #include "MDTables.h"
 #include "MDViews.h"
 #include "ProgramFolder.h"
+#include "RunProcess.h"
 #include "SqlText.h"
 
 Tdm1* dm1 = nullptr;
@@ -47,58 +49,13 @@ void copyField(char* field, size_t size, const std::string& value, const char* w
     std::memcpy(field, value.data(), value.size());
 }
 
-// The query that names a table's identity column, or "" where the server has none.
-std::string identityQuery(uint8_t serverType, const std::string& databaseName,
-                          const std::string& tableName) {
-    using quillet::sqlLiteral;
-    const std::string table = sqlLiteral(tableName, serverType);
-    switch (serverType) {
-        case ServerTypes::MSSQL:
-            return "select COLUMN_NAME from INFORMATION_SCHEMA.COLUMNS where "
-                   "COLUMNPROPERTY(object_id(TABLE_NAME), COLUMN_NAME, 'IsIdentity') = 1 and "
-                   "TABLE_NAME = " +
-                   table;
-        case ServerTypes::MySQL:
-            // limited to the database being listed: a same-named table elsewhere must not count
-            return "select column_name from INFORMATION_SCHEMA.COLUMNS where table_name=" + table +
-                   " and extra='auto_increment' and table_schema=" +
-                   sqlLiteral(databaseName, serverType);
-        case ServerTypes::PostgreSQL:
-            // identity columns and serial columns: both own the sequence their values come from
-            return "select a.attname as column_name from pg_catalog.pg_attribute a "
-                   "where a.attrelid = pg_catalog.to_regclass(pg_catalog.quote_ident(" +
-                   table +
-                   ")) and a.attnum > 0 and not a.attisdropped and "
-                   "pg_catalog.pg_get_serial_sequence(pg_catalog.quote_ident(" +
-                   table + "), a.attname) is not null order by a.attnum";
-        case ServerTypes::SQLite:
-            // the column that stands for the rowid: the one INTEGER PRIMARY KEY column, found
-            // in a single pass over the table's columns
-            return "select min(case when pk = 1 and upper(type) = 'INTEGER' then name end) as "
-                   "column_name from pragma_table_info(" +
-                   table + ", " + sqlLiteral(databaseName, serverType) + ") having max(pk) = 1";
-        default:
-            return "";
-    }
-}
-
-bool containsIgnoringCase(std::string_view text, std::string_view word, size_t& at) {
-    for (size_t i = 0; i + word.size() <= text.size(); ++i) {
-        bool same = true;
-        for (size_t j = 0; same && j < word.size(); ++j) {
-            char a = text[i + j], b = word[j];
-            if (a >= 'A' && a <= 'Z')
-                a = static_cast<char>(a + 32);
-            if (b >= 'A' && b <= 'Z')
-                b = static_cast<char>(b + 32);
-            same = a == b;
-        }
-        if (same) {
-            at = i;
-            return true;
-        }
-    }
-    return false;
+// A script with the names of a database and a table put in as SQL literal bodies.
+std::string filledScript(const std::string& script, const std::string& databaseName,
+                         const std::string& tableName, uint8_t serverType) {
+    std::string text = quillet::replaceAll(script, "{{__DB_NAME__}}",
+                                           quillet::sqlLiteralBody(databaseName, serverType));
+    return quillet::replaceAll(text, "{{__TABLE_NAME__}}",
+                               quillet::sqlLiteralBody(tableName, serverType));
 }
 
 }  // namespace
@@ -142,6 +99,18 @@ void Tdm1::LoadMetadataScripts() {
     ViewsSQL = quillet::readTextLines(MetadataFolder + "Views.sql");
     PKSQL = quillet::readTextLines(MetadataFolder + "PK.sql");
     ColumnsSQL = quillet::readTextLines(MetadataFolder + "Columns.sql");
+    // only the servers whose tables can have an identity column have this script
+    const std::string identity = MetadataFolder + "Identity.sql";
+    std::error_code ignored;
+    IdentitySQL =
+        std::filesystem::exists(identity, ignored) ? quillet::readTextLines(identity) : "";
+}
+
+void Tdm1::checkListing(int32_t recordCount, const std::string& errorText) {
+    if (recordCount >= 0 || !strictListings())
+        return;
+    LastError = errorText;
+    throw EListingError(errorText.empty() ? "The server failed a listing." : errorText);
 }
 
 void Tdm1::reconnect(const std::string& databaseName) {
@@ -154,6 +123,7 @@ void Tdm1::GetDatabases(DatabasesArray& databases) {
     TMDDatabases wrapper;
     wrapper.Fetch(DatabasesSQL.c_str(), 1, kAllRecords);
     databases.clear();
+    checkListing(wrapper.RecordCount(), wrapper.ErrorText());
     for (int32_t i = 0; i < wrapper.RecordCount(); ++i)
         databases.push_back(wrapper.GetRecord(i)->database_name);
     LastError = wrapper.ErrorText();
@@ -171,6 +141,8 @@ void Tdm1::GetTablesAndViews(const std::string& databaseName, ArrayOfTablesViews
     views.Fetch(viewQuery.c_str(), 1, kAllRecords);
 
     items.clear();
+    checkListing(tables.RecordCount(), tables.ErrorText());
+    checkListing(views.RecordCount(), views.ErrorText());
     items.reserve(
         static_cast<size_t>(std::max(tables.RecordCount(), 0) + std::max(views.RecordCount(), 0)));
     for (int32_t i = 0; i < tables.RecordCount(); ++i) {
@@ -196,23 +168,22 @@ void Tdm1::GetTableColumns(const std::string& databaseName, const std::string& t
                            ArrayOfTableColumns& columns) {
     reconnect(databaseName);
     LastError.clear();
-    std::string query = quillet::replaceAll(ColumnsSQL, "{{__DB_NAME__}}",
-                                            quillet::sqlLiteralBody(databaseName, ServerType));
-    query = quillet::replaceAll(query, "{{__TABLE_NAME__}}",
-                                quillet::sqlLiteralBody(tableName, ServerType));
+    const std::string query = filledScript(ColumnsSQL, databaseName, tableName, ServerType);
     TMDColumns wrapper;
     wrapper.Fetch(query.c_str(), 1, kAllRecords);
+    columns.clear();
+    checkListing(wrapper.RecordCount(), wrapper.ErrorText());
 
     std::string identityColumn;
-    if (std::string identity = identityQuery(ServerType, databaseName, tableName);
-        !identity.empty()) {
+    if (!IdentitySQL.empty()) {
+        const std::string identity = filledScript(IdentitySQL, databaseName, tableName, ServerType);
         TMDColumns identityWrapper;
         identityWrapper.Fetch(identity.c_str(), 1, kAllRecords);
+        checkListing(identityWrapper.RecordCount(), identityWrapper.ErrorText());
         if (identityWrapper.RecordCount() > 0)
             identityColumn = identityWrapper.GetRecord(0)->column_name;
     }
 
-    columns.clear();
     for (int32_t i = 0; i < wrapper.RecordCount(); ++i) {
         const TMDColumns_Record& record = *wrapper.GetRecord(i);
         Field_record field;
@@ -233,7 +204,7 @@ void Tdm1::GetFixScriptsFolder(std::string& folder) const {
     std::string path = MetadataFolder;
     std::string result;
     size_t at = 0;
-    while (containsIgnoringCase(path, "Metadata", at)) {
+    while ((at = quillet::findIgnoreCase(path, "Metadata")) != std::string::npos) {
         result += path.substr(0, at) + "FixScripts";
         path = path.substr(at + 8);
     }
@@ -246,4 +217,9 @@ void Tdm1::ExecuteSQL(const std::string& sql, std::string& errorText) {
     std::string statement = sql;
     kt4_execute_sql(statement.data(), buffer, sizeof buffer);
     errorText.assign(buffer, strnlen(buffer, sizeof buffer));
+}
+
+uint32_t Tdm1::RunProcess(const std::string& commandLine, bool /*hide: no windows here*/,
+                          bool wait) {
+    return quillet::runProcess(commandLine, wait);
 }

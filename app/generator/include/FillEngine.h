@@ -1,8 +1,10 @@
-// Placeholder substitution. The described engine replaces each placeholder of a list, in list
-// order, in the whole text, ignoring case, so a value that holds a later placeholder's name (or
-// a join of a value with the text around it that forms one) is replaced too. The one-scan
-// engine replaces every occurrence at once and proves afterwards that no value and no join
-// holds a placeholder name; only then are the two results the same.
+// Placeholder substitution (docs/fill-engines.md). The list-order engine is the reference: it
+// replaces each placeholder of a list, in list order, in the whole text, ignoring case, so a value
+// that holds a later placeholder's name (or a join of a value with the text around it that forms
+// one) is replaced too; that is what generated files have always held. The one-scan engine
+// replaces every occurrence at once and proves afterwards that no value and no join holds a
+// placeholder name; only then are the two results the same, and otherwise the fill falls back to
+// the list-order engine.
 #pragma once
 
 #include <array>
@@ -52,7 +54,7 @@ struct Occurrence {
 std::vector<Occurrence> findOccurrences(std::string_view text, const PlaceholderSet& set);
 bool holdsPlaceholder(std::string_view text, const PlaceholderSet& set);
 
-// The described engine: for each placeholder in list order, beforeEach(id) (which may still
+// The list-order engine: for each placeholder in list order, beforeEach(id) (which may still
 // change values[id]), then every occurrence of its name replaced, ignoring case, by values[id].
 std::string substituteInListOrder(std::string text, const PlaceholderSet& set,
                                   std::vector<std::string>& values,
@@ -63,7 +65,7 @@ bool placeholderAcross(std::string_view text, size_t join, const PlaceholderSet&
 
 // The one-scan engine over the occurrences that findOccurrences gave for text. valueOf(id)
 // returns the value of a placeholder (computed when first asked). Returns false when the
-// result might differ from the described engine's; out is then unspecified.
+// result might differ from the list-order engine's; out is then unspecified.
 template <typename ValueOf>
 bool substituteInOneScan(std::string_view text, const std::vector<Occurrence>& occurrences,
                          const PlaceholderSet& set, ValueOf&& valueOf, std::string& out) {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "MetadataSource.h"
 #include "Placeholders.h"
 #include "SharedRecords.h"
 #include "SqlTypeMap.h"
-#include "WebServiceDM.h"
 
-// Which substitution a fill runs: the described one (each placeholder in list order over the
-// whole text) or the one-scan engine that gives the same bytes faster.
+// Which substitution a fill runs: the reference (each placeholder in list order over the whole
+// text) or the one-scan engine that gives the same bytes faster (docs/fill-engines.md).
 enum class FillEngineKind { ListOrder, OneScan };
 
 namespace quillet::generator {

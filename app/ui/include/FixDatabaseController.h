@@ -9,7 +9,7 @@
 #include "HandlerGuard.h"
 #include "qltDatabaseFixer.h"
 
-class Tdm1;
+class DataModule;
 
 namespace quillet::ui {
 
@@ -32,7 +32,7 @@ public:
 class FixDatabaseController {
 public:
     // Scans the database. Throws EFOpenError for a missing fix script.
-    FixDatabaseController(const std::string& databaseName, Tdm1& dm, FixDialogHost& host);
+    FixDatabaseController(const std::string& databaseName, DataModule& dm, FixDialogHost& host);
 
     void FormShow();
     void FillList();
@@ -63,7 +63,7 @@ private:
     int tickedRowCount() const;
 
     std::string m_databaseName;
-    Tdm1& m_dm;
+    DataModule& m_dm;
     FixDialogHost& m_host;
     std::unique_ptr<TDatabaseFixer> m_fixer;
     std::vector<FixListRow> m_rows;

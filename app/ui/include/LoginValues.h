@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class Tdm1;
+class DataModule;
 
 namespace quillet::ui {
 
@@ -40,10 +40,10 @@ public:
 
     // The OK step: keeps the values and logs the data module in. Throws what SetConnection
     // throws (a missing metadata script, values too long for the library).
-    void btnOKClick(Tdm1& dm);
+    void btnOKClick(DataModule& dm);
     // The OK step as the dialog runs it: it closes with OK whatever happens, so an error is
     // returned as text for the error box ("" when none).
-    std::string confirm(Tdm1& dm);
+    std::string confirm(DataModule& dm);
 
     // The connection text of the login: the address with "@" after it, or "" without one.
     std::string connectionString() const;

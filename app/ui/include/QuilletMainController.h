@@ -9,7 +9,7 @@
 #include "MainWindowHost.h"
 #include "ServerTree.h"
 
-class Tdm1;
+class DataModule;
 
 namespace quillet::ui {
 
@@ -25,7 +25,7 @@ struct ToolButtonStates {
 
 class QuilletMainController {
 public:
-    QuilletMainController(Tdm1& dm, LoginValues& login, MainWindowHost& host);
+    QuilletMainController(DataModule& dm, LoginValues& login, MainWindowHost& host);
 
     // The forms of later parts of the program; until they are set, their commands say so.
     void setGenerationWizard(GenerationWizard* wizard) { m_wizard = wizard; }
@@ -65,7 +65,7 @@ public:
 private:
     class BusyCursor;
 
-    Tdm1& m_dm;
+    DataModule& m_dm;
     LoginValues& m_login;
     MainWindowHost& m_host;
     GenerationWizard* m_wizard = nullptr;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class Tdm1;
+class DataModule;
 
 namespace quillet::ui {
 
@@ -26,7 +26,7 @@ using TableViewScriptArray = std::vector<TableViewScriptRecord>;
 class TDatabaseFixer {
 public:
     // Lists the database's objects at once. Throws EFOpenError for a missing fix script.
-    TDatabaseFixer(const std::string& databaseName, Tdm1& dm);
+    TDatabaseFixer(const std::string& databaseName, DataModule& dm);
 
     const std::string& DatabaseName() const { return m_databaseName; }
     int Count() const { return m_count; }
@@ -46,7 +46,7 @@ private:
     bool valid(int number) const { return number >= 1 && number <= m_count; }
 
     std::string m_databaseName;
-    Tdm1& m_dm;
+    DataModule& m_dm;
     TableViewScriptArray m_entries;
     int m_count = 0;
 };

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
+#include "MetadataSource.h"
 #include "ProgramFolder.h"
 #include "SqlTypeMap.h"
-#include "WebServiceDM.h"
 
 namespace quillet::ui {
 

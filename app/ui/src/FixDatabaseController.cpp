@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "AppErrors.h"
+#include "MetadataSource.h"
 #include "ProgramFolder.h"
-#include "WebServiceDM.h"
 
 namespace quillet::ui {
 
@@ -88,7 +88,7 @@ private:
     std::string m_failure;
 };
 
-FixDatabaseController::FixDatabaseController(const std::string& databaseName, Tdm1& dm,
+FixDatabaseController::FixDatabaseController(const std::string& databaseName, DataModule& dm,
                                              FixDialogHost& host)
     : m_databaseName(databaseName),
       m_dm(dm),

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "WebServiceDM.h"
+#include "MetadataSource.h"
 
 namespace quillet::ui {
 
@@ -23,7 +23,7 @@ int serverChoiceIndex(uint8_t code) {
     return -1;
 }
 
-void LoginValues::btnOKClick(Tdm1& dm) {
+void LoginValues::btnOKClick(DataModule& dm) {
     const std::vector<ServerChoice>& choices = loginServerChoices();
     const ServerChoice& choice =
         serverTypeIndex >= 0 && static_cast<size_t>(serverTypeIndex) < choices.size()
@@ -38,7 +38,7 @@ void LoginValues::btnOKClick(Tdm1& dm) {
     dm.SetConnection(UserName, Password, connectionString(), ServerTypeCode);
 }
 
-std::string LoginValues::confirm(Tdm1& dm) {
+std::string LoginValues::confirm(DataModule& dm) {
     try {
         btnOKClick(dm);
         return "";

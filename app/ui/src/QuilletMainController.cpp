@@ -1,8 +1,8 @@
 #include "QuilletMainController.h"
 
 #include "LoginValues.h"
+#include "MetadataSource.h"
 #include "ProgramFiles.h"
-#include "WebServiceDM.h"
 #include "qltDatabaseFixer.h"
 
 namespace quillet::ui {
@@ -19,7 +19,8 @@ private:
     MainWindowHost& m_host;
 };
 
-QuilletMainController::QuilletMainController(Tdm1& dm, LoginValues& login, MainWindowHost& host)
+QuilletMainController::QuilletMainController(DataModule& dm, LoginValues& login,
+                                             MainWindowHost& host)
     : m_dm(dm), m_login(login), m_host(host) {}
 
 void QuilletMainController::dispatch(void (QuilletMainController::*handler)()) {
@@ -49,7 +50,7 @@ void QuilletMainController::btnConnectClick() {
         m_buttons.connect = false;
         m_buttons.disconnect = true;
     } else {
-        m_host.showErrorMessage(m_dm.LastError, kApplicationTitle);
+        m_host.showErrorMessage(m_dm.lastError(), kApplicationTitle);
         m_buttons.connect = true;
     }
 }
@@ -58,7 +59,7 @@ void QuilletMainController::FillServerTree() {
     m_selectedNode = nullptr;
     m_tree.clear();
     TreeNode& root = m_tree.addRoot(m_login.ServerTypeName,
-                                    m_dm.LastError.empty() ? Images::Server : Images::None);
+                                    m_dm.lastError().empty() ? Images::Server : Images::None);
     AddDatabases(root);
 }
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "AsciiText.h"
+#include "MetadataSource.h"
 #include "ProgramFolder.h"
-#include "WebServiceDM.h"
 
 namespace quillet::ui {
 
@@ -11,19 +12,6 @@ namespace {
 
 constexpr std::string_view kOldName = "{{__OLD_NAME__}}";
 constexpr std::string_view kNewName = "{{__NEW_NAME__}}";
-
-bool startsWithIgnoringCase(const std::string& text, size_t at, std::string_view word) {
-    if (text.size() - at < word.size())
-        return false;
-    for (size_t i = 0; i < word.size(); ++i) {
-        char c = text[at + i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        if (c != word[i])  // the placeholders hold no lower-case letters
-            return false;
-    }
-    return true;
-}
 
 std::string withUnderscores(std::string name) {
     std::replace(name.begin(), name.end(), ' ', '_');
@@ -53,10 +41,10 @@ std::string fillFixScript(const std::string& script, const std::string& oldName,
     std::string filled;
     filled.reserve(script.size() + oldName.size() + newName.size());
     for (size_t i = 0; i < script.size();) {
-        if (startsWithIgnoringCase(script, i, kOldName)) {
+        if (startsWithIgnoreCase(std::string_view(script).substr(i), kOldName)) {
             filled += oldName;
             i += kOldName.size();
-        } else if (startsWithIgnoringCase(script, i, kNewName)) {
+        } else if (startsWithIgnoreCase(std::string_view(script).substr(i), kNewName)) {
             filled += newName;
             i += kNewName.size();
         } else {
@@ -66,7 +54,7 @@ std::string fillFixScript(const std::string& script, const std::string& oldName,
     return filled;
 }
 
-TDatabaseFixer::TDatabaseFixer(const std::string& databaseName, Tdm1& dm)
+TDatabaseFixer::TDatabaseFixer(const std::string& databaseName, DataModule& dm)
     : m_databaseName(databaseName), m_dm(dm), m_entries(1) {
     Scan();
 }
@@ -93,8 +81,8 @@ std::string TDatabaseFixer::BuildScript(const TableViewScriptRecord& entry) cons
     m_dm.GetFixScriptsFolder(folder);
     const std::string script =
         readTextLines(folder + (entry.IsView ? "CreateView.sql" : "CreateUpdatableView.sql"));
-    return fillFixScript(script, quotedIdentifierBody(entry.OldName, m_dm.ServerType),
-                         quotedIdentifierBody(entry.NewName, m_dm.ServerType));
+    return fillFixScript(script, quotedIdentifierBody(entry.OldName, m_dm.serverType()),
+                         quotedIdentifierBody(entry.NewName, m_dm.serverType()));
 }
 
 int TDatabaseFixer::CountNamed(const std::string& name) {

@@ -171,7 +171,7 @@ void TQuilletMain::buildMenus() {
     addItem(help, "About1", "&About", &QuilletMainController::About1Click);
 }
 
-void TQuilletMain::attachForms(Tdm1& dm, TfrmLogin& login, TfrmAbout& about) {
+void TQuilletMain::attachForms(DataModule& dm, TfrmLogin& login, TfrmAbout& about) {
     m_dm = &dm;
     m_login = &login;
     m_about = &about;

@@ -31,7 +31,7 @@ public:
 
     // Joins the forms created after the main window; FormShow runs once this is done and the
     // window is shown.
-    void attachForms(Tdm1& dm, TfrmLogin& login, TfrmAbout& about);
+    void attachForms(DataModule& dm, TfrmLogin& login, TfrmAbout& about);
     QuilletMainController& controller() { return *m_controller; }
     TviewColumns* ColumnsView() const { return m_columnsView; }
 
@@ -73,7 +73,7 @@ private:
     void syncTree();
     void currentItemChanged(QTreeWidgetItem* current);
 
-    Tdm1* m_dm = nullptr;
+    DataModule* m_dm = nullptr;
     TfrmLogin* m_login = nullptr;
     TfrmAbout* m_about = nullptr;
     std::unique_ptr<QuilletMainController> m_controller;

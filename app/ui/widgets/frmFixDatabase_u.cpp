@@ -27,7 +27,7 @@ QString withLinuxLineEnds(const std::string& text) {
 
 }  // namespace
 
-TfrmFixDatabase::TfrmFixDatabase(QWidget* owner, const std::string& databaseName, Tdm1& dm)
+TfrmFixDatabase::TfrmFixDatabase(QWidget* owner, const std::string& databaseName, DataModule& dm)
     : QDialog(owner) {
     setObjectName("frmFixDatabase");
     setWindowTitle("Fix Database");

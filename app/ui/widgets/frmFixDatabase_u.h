@@ -20,7 +20,7 @@ class TfrmFixDatabase : public QDialog, private FixDialogHost {
     Q_OBJECT
 public:
     // Scans the database; throws EFOpenError for a missing fix script.
-    TfrmFixDatabase(QWidget* owner, const std::string& databaseName, Tdm1& dm);
+    TfrmFixDatabase(QWidget* owner, const std::string& databaseName, DataModule& dm);
     ~TfrmFixDatabase() override;
 
     FixDatabaseController& controller() { return *m_controller; }

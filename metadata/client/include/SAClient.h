@@ -16,20 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#define KT4CLIENT_API __attribute__((visibility("default")))
+#include "SAClientCodes.h"
 
-// Client codes. The numbers travel through the metadata library's connection record.
-enum SAClient_t {
-    SA_Client_NotSpecified = 0,  // treated as SQLite, the embedded default
-    SA_ODBC_Client = 1,
-    SA_Oracle_Client = 2,
-    SA_SQLServer_Client = 3,
-    SA_DB2_Client = 6,
-    SA_Sybase_Client = 8,
-    SA_MySQL_Client = 9,
-    SA_PostgreSQL_Client = 10,
-    SA_SQLite_Client = 11,
-};
+#define KT4CLIENT_API __attribute__((visibility("default")))
 
 // Data types of fields and parameters, independent of the server.
 enum SADataType_t {

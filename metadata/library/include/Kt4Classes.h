@@ -2,6 +2,7 @@
 // BLOB transfer. Every member catches its own failures; no exception leaves the library.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "Kt4Metadata.h"
@@ -26,8 +27,11 @@ protected:
     CKt4Object& operator=(const CKt4Object&) = delete;
 
     void storeError(const SAString& text);
-    // Opens m_connection with the object's record; throws SAException.
-    void connectClient();
+    // Opens m_connection with the object's record and runs prepare on it. The outcome is kept in
+    // m_connected, m_nativeError and the error text: KT4_OK, or KT4_FAILED after failed has seen
+    // the client's text. Nothing is thrown.
+    long openConnection(const std::function<void()>& prepare,
+                        const std::function<void(const SAString&)>& failed = {});
 
     kt4_connection_t m_record;
     int32_t m_nativeError = 0;
@@ -118,7 +122,7 @@ public:
 
     long SetConnection(kt4_connection_t* conn);
     void SetSQL(char* sql);
-    // Rows affected (0 or more), or -1 with the error text in error_text.
+    // Rows affected (0 or more), or KT4_FAILED with the error text in error_text.
     long ExecuteSQL(char* sql, char* error_text, int error_size, int commit);
     long GetRowCount(char* sql, char* error_text, int error_size);
     long Commit();
@@ -137,15 +141,16 @@ public:
     CKt4Blobs(kt4_connection_t* conn, char* table);
 
     long SetConnection(kt4_connection_t* conn);
-    // 0 (also when no row is selected: no file then), -1 client failure, -2 the file cannot be
-    // opened, -3 the file cannot be written.
+    // KT4_OK (also when no row is selected: no file then), KT4_FAILED, KT4_BLOB_FILE_UNOPENED or
+    // KT4_BLOB_FILE_FAILED (the file cannot be written).
     long ReadBlob(char* column, char* where, char* file);
-    // 0, -1 client failure, -2 the file cannot be opened, -3 the file cannot be read.
+    // KT4_OK, KT4_FAILED, KT4_BLOB_FILE_UNOPENED or KT4_BLOB_FILE_FAILED (the file cannot be
+    // read).
     long WriteBlob(char* column, char* where, char* file);
 
 private:
     long Connect();
-    // The file's whole content; false when it cannot be opened (-2) or read (-3).
+    // The file's whole content: KT4_OK, KT4_BLOB_FILE_UNOPENED or KT4_BLOB_FILE_FAILED.
     int ReadBlobFile(const char* file, SAString& content);
 
     char m_table[65] = {};

@@ -15,15 +15,30 @@
 extern "C" {
 #endif
 
-/* Process-wide configuration, connection test and debug log. All return 0 on success. */
+/* Status codes of the entries and of the library's classes. A catalogue fetch returns its record
+   count (0 or more) or KT4_FAILED; every other entry returns KT4_OK or one of the failures. */
+enum {
+    KT4_OK = 0,
+    KT4_FAILED = -1, /* the client or the server failed (the error text says why), or an argument
+                        was missing */
+    /* kt4_read_blob and kt4_write_blob */
+    KT4_BLOB_FILE_UNOPENED = -2, /* the file cannot be opened */
+    KT4_BLOB_FILE_FAILED = -3,   /* the file cannot be written (read_blob) or read (write_blob) */
+    /* kt4_write_debug_string */
+    KT4_DEBUG_LEVEL_OFF = -2,     /* the level is not enabled */
+    KT4_DEBUG_NO_FILE = -3,       /* no log file is configured */
+    KT4_DEBUG_FILE_UNOPENED = -4, /* the log file cannot be opened */
+};
+
+/* Process-wide configuration, connection test and debug log. All return KT4_OK on success. */
 KT4_API int32_t kt4_init_lib(const kt4_lib_init_t* init);
 KT4_API int32_t kt4_get_connection_param(kt4_connection_t* out);
 KT4_API int32_t kt4_set_connection_param(const kt4_connection_t* in);
 KT4_API int32_t kt4_exit_lib(void);
 KT4_API int32_t kt4_connect_sql_server(const kt4_connection_t* conn, char* error_text,
                                        int32_t error_size);
-/* Appends one line to the debug log: 0 written (or log off), -2 level not enabled,
-   -3 no log file configured, -4 the file cannot be opened. */
+/* Appends one line to the debug log: KT4_OK written (or log off), KT4_DEBUG_LEVEL_OFF,
+   KT4_DEBUG_NO_FILE or KT4_DEBUG_FILE_UNOPENED. */
 KT4_API int32_t kt4_write_debug_string(const char* function, const char* message,
                                        const char* detail, int32_t flags);
 /* kt4_parse_SQL of Kt4SQLParser is handed on under its own name (see Kt4SQLParser.h). */

@@ -7,6 +7,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "SAClientCodes.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -16,8 +18,7 @@ typedef struct kt4_connection_t {
     char connect_string[256];
     char user_name[64];
     char password[64];
-    int32_t server_type; /* client code: 2 Oracle, 3 SQL Server, 6 DB2, 8 Sybase, 9 MySQL,
-                            10 PostgreSQL, 11 SQLite, 1 ODBC */
+    int32_t server_type; /* an SAClient_t client code (SAClientCodes.h) */
     int32_t spare;       /* written as 10 by the program, never read */
 } kt4_connection_t;
 

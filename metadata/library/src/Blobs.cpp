@@ -38,21 +38,7 @@ CKt4Blobs::CKt4Blobs(kt4_connection_t* conn, char* table) : CKt4Object(conn) {
 }
 
 long CKt4Blobs::Connect() {
-    m_nativeError = 0;
-    try {
-        connectClient();
-        m_connected = 1;
-        return 0;
-    } catch (const SAException& error) {
-        m_connected = 0;
-        storeError(error.ErrText());
-        m_nativeError = error.ErrNativeCode();
-    } catch (...) {
-        m_connected = 0;
-        storeError("unexpected failure while connecting");
-        m_nativeError = -1;
-    }
-    return -1;
+    return openConnection({});
 }
 
 long CKt4Blobs::SetConnection(kt4_connection_t* conn) {
@@ -69,21 +55,21 @@ long CKt4Blobs::ReadBlob(char* column, char* where, char* file) {
         m_command.setCommandText(sql.c_str());
         m_command.Execute();
         if (!m_command.FetchNext())
-            return 0;
+            return KT4_OK;
         SAString value = m_command.Field(1).asBLob();
         int fd = ::open(file ? file : "", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (fd < 0)
-            return -2;
+            return KT4_BLOB_FILE_UNOPENED;
         bool written = writeAll(fd, value.data(), value.GetLength());
         if (::close(fd) != 0)
             written = false;
-        return written ? 0 : -3;
+        return written ? KT4_OK : KT4_BLOB_FILE_FAILED;
     } catch (const SAException& error) {
         storeError(error.ErrText());
     } catch (...) {
         storeError("unexpected failure");
     }
-    return -1;
+    return KT4_FAILED;
 }
 
 int CKt4Blobs::ReadBlobFile(const char* file, SAString& content) {
@@ -91,7 +77,7 @@ int CKt4Blobs::ReadBlobFile(const char* file, SAString& content) {
     if (fd < 0) {
         storeError(SAString(std::string("cannot open ") + (file ? file : "") + ": " +
                             std::strerror(errno)));
-        return -2;
+        return KT4_BLOB_FILE_UNOPENED;
     }
     std::string bytes;
     char piece[kPieceSize];
@@ -102,7 +88,7 @@ int CKt4Blobs::ReadBlobFile(const char* file, SAString& content) {
         if (got < 0) {
             storeError(SAString(std::string("cannot read ") + file + ": " + std::strerror(errno)));
             ::close(fd);
-            return -3;
+            return KT4_BLOB_FILE_FAILED;
         }
         if (got == 0)
             break;
@@ -110,13 +96,13 @@ int CKt4Blobs::ReadBlobFile(const char* file, SAString& content) {
     }
     ::close(fd);
     content = SAString(std::move(bytes));
-    return 0;
+    return KT4_OK;
 }
 
 long CKt4Blobs::WriteBlob(char* column, char* where, char* file) {
     // A file that cannot be read must not replace the stored value with an empty one.
     SAString content;
-    if (int failure = ReadBlobFile(file, content); failure != 0)
+    if (int failure = ReadBlobFile(file, content); failure != KT4_OK)
         return failure;
     try {
         std::string sql = std::string("UPDATE ") + m_table + " SET " + (column ? column : "") +
@@ -126,7 +112,7 @@ long CKt4Blobs::WriteBlob(char* column, char* where, char* file) {
         m_command.Param("kt4blob").setAsBLob() = content;
         m_command.Execute();
         m_connection.Commit();
-        return 0;
+        return KT4_OK;
     } catch (const SAException& error) {
         try {
             m_connection.Rollback();
@@ -136,7 +122,7 @@ long CKt4Blobs::WriteBlob(char* column, char* where, char* file) {
     } catch (...) {
         storeError("unexpected failure");
     }
-    return -1;
+    return KT4_FAILED;
 }
 
 extern "C" {
@@ -145,12 +131,12 @@ KT4_API int32_t kt4_read_blob(char* table, char* column, char* where, char* file
     try {
         CKt4Blobs* blobs = new (std::nothrow) CKt4Blobs(table);
         if (!blobs)
-            return -1;
+            return KT4_FAILED;
         long result = blobs->ReadBlob(column, where, file);
         delete blobs;
         return static_cast<int32_t>(result);
     } catch (...) {
-        return -1;
+        return KT4_FAILED;
     }
 }
 
@@ -158,12 +144,12 @@ KT4_API int32_t kt4_write_blob(char* table, char* column, char* where, char* fil
     try {
         CKt4Blobs* blobs = new (std::nothrow) CKt4Blobs(table);
         if (!blobs)
-            return -1;
+            return KT4_FAILED;
         long result = blobs->WriteBlob(column, where, file);
         delete blobs;
         return static_cast<int32_t>(result);
     } catch (...) {
-        return -1;
+        return KT4_FAILED;
     }
 }
 

@@ -94,7 +94,7 @@ KT4_DEFINE_CATALOG_CLASS(CMDViews, tag_md_views_t, kViewsLayout)
     try {                       \
         return (expression);    \
     } catch (...) {             \
-        return -1;              \
+        return KT4_FAILED;      \
     }
 
 #define KT4_DEFINE_CATALOG_ENTRIES(Name, name, Type, Record)                                     \
@@ -108,38 +108,38 @@ KT4_DEFINE_CATALOG_CLASS(CMDViews, tag_md_views_t, kViewsLayout)
     KT4_API int32_t FreeMD##Name##Class(void* object) {                                          \
         try {                                                                                    \
             delete static_cast<Type*>(object);                                                   \
-            return 0;                                                                            \
+            return KT4_OK;                                                                       \
         } catch (...) {                                                                          \
-            return -1;                                                                           \
+            return KT4_FAILED;                                                                   \
         }                                                                                        \
     }                                                                                            \
     KT4_API int32_t ExecuteMD##Name##Call(void* object, kt4_lib_call_t* call) {                  \
         if (!object || !call)                                                                    \
-            return -1;                                                                           \
+            return KT4_FAILED;                                                                   \
         auto* reader = static_cast<Type*>(object);                                               \
         try {                                                                                    \
             reader->SetSQL(call->sql);                                                           \
             return static_cast<int32_t>(reader->ExecuteLibCall(call));                           \
         } catch (...) {                                                                          \
-            return -1;                                                                           \
+            return KT4_FAILED;                                                                   \
         }                                                                                        \
     }                                                                                            \
     KT4_API int32_t get_md##name##_record(void* object, Record* record, char* sql,               \
                                           char* error_text, int32_t error_size) {                \
         if (!object)                                                                             \
-            return -1;                                                                           \
+            return KT4_FAILED;                                                                   \
         auto* reader = static_cast<Type*>(object);                                               \
         try {                                                                                    \
             reader->SetSQL(sql);                                                                 \
             return static_cast<int32_t>(reader->GetRecord(record, error_text, error_size));      \
         } catch (...) {                                                                          \
-            return -1;                                                                           \
+            return KT4_FAILED;                                                                   \
         }                                                                                        \
     }                                                                                            \
     KT4_API int32_t get_md##name##_row_count(void* object, char* sql, char* error_text,          \
                                              int32_t error_size) {                               \
         if (!object)                                                                             \
-            return -1;                                                                           \
+            return KT4_FAILED;                                                                   \
         KT4_GUARDED(static_cast<int32_t>(                                                        \
             static_cast<Type*>(object)->GetRowCount(sql, error_text, error_size)))               \
     }                                                                                            \
@@ -147,40 +147,40 @@ KT4_DEFINE_CATALOG_CLASS(CMDViews, tag_md_views_t, kViewsLayout)
                                               uint32_t start_row, uint32_t max_records,          \
                                               char* error_text, int32_t error_size) {            \
         if (!object)                                                                             \
-            return -1;                                                                           \
+            return KT4_FAILED;                                                                   \
         KT4_GUARDED(static_cast<int32_t>(static_cast<Type*>(object)->GetRecordSet(               \
             out, start_row, max_records, error_text, error_size)))                               \
     }                                                                                            \
     KT4_API int32_t free_md##name##_record_set(void* object, Record* records) {                  \
         if (!object)                                                                             \
-            return -1;                                                                           \
+            return KT4_FAILED;                                                                   \
         KT4_GUARDED(static_cast<int32_t>(static_cast<Type*>(object)->FreeRecordSet(records)))    \
     }                                                                                            \
     KT4_API int32_t get_md##name##_metadata(void* object, kt4_field_metadata_t** out,            \
                                             char* error_text, int32_t error_size) {              \
         if (!object)                                                                             \
-            return -1;                                                                           \
+            return KT4_FAILED;                                                                   \
         KT4_GUARDED(static_cast<int32_t>(                                                        \
             static_cast<Type*>(object)->GetMetaData(out, error_text, error_size)))               \
     }                                                                                            \
     KT4_API int32_t free_md##name##_metadata(void* object, kt4_field_metadata_t* description) {  \
         if (!object)                                                                             \
-            return -1;                                                                           \
+            return KT4_FAILED;                                                                   \
         KT4_GUARDED(static_cast<int32_t>(static_cast<Type*>(object)->FreeMetaData(description))) \
     }                                                                                            \
     KT4_API int32_t set_md##name##_autocommit(void* object, bool on) {                           \
         if (!object)                                                                             \
-            return -1;                                                                           \
+            return KT4_FAILED;                                                                   \
         KT4_GUARDED(static_cast<int32_t>(static_cast<Type*>(object)->SetAutoCommit(on)))         \
     }                                                                                            \
     KT4_API int32_t commit_md##name(void* object) {                                              \
         if (!object)                                                                             \
-            return -1;                                                                           \
+            return KT4_FAILED;                                                                   \
         KT4_GUARDED(static_cast<int32_t>(static_cast<Type*>(object)->Commit()))                  \
     }                                                                                            \
     KT4_API int32_t rollback_md##name(void* object) {                                            \
         if (!object)                                                                             \
-            return -1;                                                                           \
+            return KT4_FAILED;                                                                   \
         KT4_GUARDED(static_cast<int32_t>(static_cast<Type*>(object)->Rollback()))                \
     }
 

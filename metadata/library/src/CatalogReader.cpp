@@ -35,23 +35,8 @@ void CMDReader::logError(const char* method, const char* message, const SAString
 }
 
 long CMDReader::Connect() {
-    m_nativeError = 0;
-    try {
-        connectClient();
-        m_command.setCommandText(m_sql);
-        m_connected = 1;
-        return 0;
-    } catch (const SAException& error) {
-        logError("Connect", "Error =", error.ErrText());
-        m_connected = 0;
-        storeError(error.ErrText());
-        m_nativeError = error.ErrNativeCode();
-    } catch (...) {
-        m_connected = 0;
-        storeError("unexpected failure while connecting");
-        m_nativeError = -1;
-    }
-    return -1;
+    return openConnection([this] { m_command.setCommandText(m_sql); },
+                          [this](const SAString& text) { logError("Connect", "Error =", text); });
 }
 
 long CMDReader::SetConnection(kt4_connection_t* conn) {
@@ -71,28 +56,28 @@ void CMDReader::SetSQL(const char* sql) {
 
 long CMDReader::SetAutoCommit(bool autoCommit) {
     m_autoCommit = autoCommit;
-    return 0;
+    return KT4_OK;
 }
 
 long CMDReader::Commit() {
     if (!m_connected)
-        return 0;
+        return KT4_OK;
     try {
         m_connection.Commit();
-        return 0;
+        return KT4_OK;
     } catch (...) {
-        return -1;
+        return KT4_FAILED;
     }
 }
 
 long CMDReader::Rollback() {
     if (!m_connected)
-        return 0;
+        return KT4_OK;
     try {
         m_connection.Rollback();
-        return 0;
+        return KT4_OK;
     } catch (...) {
-        return -1;
+        return KT4_FAILED;
     }
 }
 
@@ -122,7 +107,7 @@ long CMDReader::countRows(const kt4::SplitStatement& split, SAString* error) {
 
 long CMDReader::GetRowCount(char* sql, char* error_text, int error_size) {
     if (!gate("GetRowCount", error_text, error_size))
-        return -1;
+        return KT4_FAILED;
     SAString error;
     kt4::SplitStatement split;
     kt4::splitStatement(sql, split);
@@ -137,17 +122,17 @@ long CMDReader::GetRowCount(char* sql, char* error_text, int error_size) {
 
 long CMDReader::readRecord(void* record, char* error_text, int error_size) {
     if (!gate("GetRecord", error_text, error_size))
-        return -1;
+        return KT4_FAILED;
     if (!record)
-        return -1;
+        return KT4_FAILED;
     try {
         m_command.setCommandText(m_sql);
         m_command.Execute();
         if (!m_command.isResultSet())
-            return -1;
+            return KT4_FAILED;
         m_command.FetchNext();
         fillRecord(record, fieldPositions());
-        return 0;
+        return KT4_OK;
     } catch (const SAException& error) {
         logError("GetRecord", "Error =", error.ErrText());
         storeError(error.ErrText());
@@ -156,7 +141,7 @@ long CMDReader::readRecord(void* record, char* error_text, int error_size) {
         storeError("unexpected failure");
         kt4::boundedCopy(error_text, error_size, "unexpected failure");
     }
-    return -1;
+    return KT4_FAILED;
 }
 
 std::vector<int> CMDReader::fieldPositions() {
@@ -244,9 +229,9 @@ long CMDReader::readGrowing(void** out, unsigned start_row, unsigned max_records
 long CMDReader::readRecordSet(void** out, unsigned start_row, unsigned max_records,
                               char* error_text, int error_size) {
     if (!gate("GetRecordSet", error_text, error_size))
-        return -1;
+        return KT4_FAILED;
     if (!out)
-        return -1;
+        return KT4_FAILED;
     if (start_row == 0)
         start_row = 1;
     // Where the client holds a whole result in memory after executing it, the result itself
@@ -284,26 +269,26 @@ long CMDReader::readRecordSet(void** out, unsigned start_row, unsigned max_recor
         storeError("unexpected failure");
         kt4::boundedCopy(error_text, error_size, "unexpected failure");
     }
-    return -1;
+    return KT4_FAILED;
 }
 
 long CMDReader::freeRecordSet(void* records) {
     std::free(records);
-    return 0;
+    return KT4_OK;
 }
 
 long CMDReader::GetMetaData(kt4_field_metadata_t** out, char* error_text, int error_size) {
     if (!gate("GetMetaData", error_text, error_size))
-        return -1;
+        return KT4_FAILED;
     if (!out)
-        return -1;
+        return KT4_FAILED;
     bool fetched = false;
     kt4_field_metadata_t* array = nullptr;
     try {
         m_command.setCommandText(m_sql);
         m_command.Execute();
         if (!m_command.isResultSet())
-            return -1;
+            return KT4_FAILED;
         m_command.FetchNext();
         fetched = true;
         long count = m_command.FieldCount();
@@ -336,17 +321,17 @@ long CMDReader::GetMetaData(kt4_field_metadata_t** out, char* error_text, int er
         storeError("unexpected failure");
         kt4::boundedCopy(error_text, error_size, "unexpected failure");
     }
-    return -1;
+    return KT4_FAILED;
 }
 
 long CMDReader::FreeMetaData(kt4_field_metadata_t* description) {
     std::free(description);
-    return 0;
+    return KT4_OK;
 }
 
 long CMDReader::ExecuteLibCall(kt4_lib_call_t* call) {
     if (!call)
-        return -1;
+        return KT4_FAILED;
     switch (call->operation) {
         case KT4_CALL_FETCH: {
             unsigned start = call->start_row ? call->start_row : 1;
@@ -364,17 +349,17 @@ long CMDReader::ExecuteLibCall(kt4_lib_call_t* call) {
             std::free(call->metadata);
             call->record_set = nullptr;
             call->metadata = nullptr;
-            return 0;
+            return KT4_OK;
         default:
-            return 0;
+            return KT4_OK;
     }
 }
 
 long CMDReader::freeObject(long object) {
     try {
         delete reinterpret_cast<CMDReader*>(object);
-        return 0;
+        return KT4_OK;
     } catch (...) {
-        return -1;
+        return KT4_FAILED;
     }
 }

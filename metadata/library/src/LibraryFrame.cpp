@@ -48,30 +48,30 @@ extern "C" {
 KT4_API int32_t kt4_init_lib(const kt4_lib_init_t* init) {
     if (init)
         libraryState() = *init;
-    return 0;
+    return KT4_OK;
 }
 
 KT4_API int32_t kt4_get_connection_param(kt4_connection_t* out) {
     if (out)
         *out = libraryState().connection;
-    return 0;
+    return KT4_OK;
 }
 
 KT4_API int32_t kt4_set_connection_param(const kt4_connection_t* in) {
     if (in)
         libraryState().connection = *in;
-    return 0;
+    return KT4_OK;
 }
 
 KT4_API int32_t kt4_exit_lib(void) {
-    return 0;
+    return KT4_OK;
 }
 
 KT4_API int32_t kt4_connect_sql_server(const kt4_connection_t* conn, char* error_text,
                                        int32_t error_size) {
     if (!conn) {
         kt4::boundedCopy(error_text, error_size, "no connection record");
-        return -1;
+        return KT4_FAILED;
     }
     try {
         auto text = [](const char* field, size_t size) {
@@ -84,29 +84,29 @@ KT4_API int32_t kt4_connect_sql_server(const kt4_connection_t* conn, char* error
                            text(conn->password, sizeof conn->password),
                            static_cast<SAClient_t>(conn->server_type));
         connection.Disconnect();
-        return 0;
+        return KT4_OK;
     } catch (const SAException& error) {
         kt4::boundedCopy(error_text, error_size, error.ErrText().view());
     } catch (...) {
         kt4::boundedCopy(error_text, error_size, "unexpected failure");
     }
-    return -1;
+    return KT4_FAILED;
 }
 
 KT4_API int32_t kt4_write_debug_string(const char* function, const char* message,
                                        const char* detail, int32_t flags) {
     const kt4_lib_init_t& state = libraryState();
     if (state.debug_mask == 0)
-        return 0;
+        return KT4_OK;
     if ((flags & state.debug_mask) == 0)
-        return -2;
+        return KT4_DEBUG_LEVEL_OFF;
     char path[sizeof state.debug_file + 1] = {};
     std::memcpy(path, state.debug_file, sizeof state.debug_file);
     if (path[0] == '\0')
-        return -3;
+        return KT4_DEBUG_NO_FILE;
     FILE* file = std::fopen(path, "a");
     if (!file)
-        return -4;
+        return KT4_DEBUG_FILE_UNOPENED;
     time_t now = std::time(nullptr);
     struct tm local {};
     localtime_r(&now, &local);
@@ -119,7 +119,7 @@ KT4_API int32_t kt4_write_debug_string(const char* function, const char* message
     std::fprintf(file, format, timeText, function ? function : "", message ? message : "",
                  detail ? detail : "");
     std::fclose(file);
-    return 0;
+    return KT4_OK;
 }
 
 // The parser's entry under the same name. A plain call would bind to this very function, so the

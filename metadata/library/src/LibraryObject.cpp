@@ -16,13 +16,32 @@ void CKt4Object::storeError(const SAString& text) {
     kt4::copyTerminated(m_errorText, sizeof m_errorText, text.view());
 }
 
-void CKt4Object::connectClient() {
+long CKt4Object::openConnection(const std::function<void()>& prepare,
+                                const std::function<void(const SAString&)>& failed) {
     auto field = [](const char* text, size_t size) {
         return SAString(text, kt4::boundedLength(text, size));
     };
-    m_connection.Connect(field(m_record.connect_string, sizeof m_record.connect_string),
-                         field(m_record.user_name, sizeof m_record.user_name),
-                         field(m_record.password, sizeof m_record.password),
-                         static_cast<SAClient_t>(m_record.server_type));
-    m_command.setConnection(&m_connection);
+    m_nativeError = 0;
+    try {
+        m_connection.Connect(field(m_record.connect_string, sizeof m_record.connect_string),
+                             field(m_record.user_name, sizeof m_record.user_name),
+                             field(m_record.password, sizeof m_record.password),
+                             static_cast<SAClient_t>(m_record.server_type));
+        m_command.setConnection(&m_connection);
+        if (prepare)
+            prepare();
+        m_connected = 1;
+        return KT4_OK;
+    } catch (const SAException& error) {
+        if (failed)
+            failed(error.ErrText());
+        m_connected = 0;
+        storeError(error.ErrText());
+        m_nativeError = error.ErrNativeCode();
+    } catch (...) {
+        m_connected = 0;
+        storeError("unexpected failure while connecting");
+        m_nativeError = -1;
+    }
+    return KT4_FAILED;
 }

@@ -18,23 +18,10 @@ CKT4SQL::CKT4SQL(kt4_connection_t* conn, char* sql) : CKt4Object(conn) {
 }
 
 long CKT4SQL::Connect() {
-    m_nativeError = 0;
-    try {
-        connectClient();
+    return openConnection([this] {
         m_command.setCommandText(m_sql);
         m_connection.setAutoCommit(SA_AutoCommitOff);
-        m_connected = 1;
-        return 0;
-    } catch (const SAException& error) {
-        m_connected = 0;
-        storeError(error.ErrText());
-        m_nativeError = error.ErrNativeCode();
-    } catch (...) {
-        m_connected = 0;
-        storeError("unexpected failure while connecting");
-        m_nativeError = -1;
-    }
-    return -1;
+    });
 }
 
 long CKT4SQL::SetConnection(kt4_connection_t* conn) {
@@ -50,7 +37,7 @@ void CKT4SQL::SetSQL(char* sql) {
 long CKT4SQL::ExecuteSQL(char* sql, char* error_text, int error_size, int commit) {
     if (m_nativeError != 0) {
         GetError(error_text, error_size);
-        return -1;
+        return KT4_FAILED;
     }
     try {
         m_command.setCommandText(sql ? sql : "");
@@ -64,13 +51,13 @@ long CKT4SQL::ExecuteSQL(char* sql, char* error_text, int error_size, int commit
     } catch (...) {
         kt4::boundedCopy(error_text, error_size, "unexpected failure");
     }
-    return -1;
+    return KT4_FAILED;
 }
 
 long CKT4SQL::GetRowCount(char* sql, char* error_text, int error_size) {
     if (m_nativeError != 0) {
         GetError(error_text, error_size);
-        return -1;
+        return KT4_FAILED;
     }
     long result = -1;
     try {
@@ -92,18 +79,18 @@ long CKT4SQL::GetRowCount(char* sql, char* error_text, int error_size) {
 long CKT4SQL::Commit() {
     try {
         m_connection.Commit();
-        return 0;
+        return KT4_OK;
     } catch (...) {
-        return -1;
+        return KT4_FAILED;
     }
 }
 
 long CKT4SQL::Rollback() {
     try {
         m_connection.Rollback();
-        return 0;
+        return KT4_OK;
     } catch (...) {
-        return -1;
+        return KT4_FAILED;
     }
 }
 
@@ -113,6 +100,6 @@ extern "C" KT4_API int32_t kt4_execute_sql(char* sql, char* error_text, int32_t 
         return static_cast<int32_t>(statement.ExecuteSQL(sql, error_text, error_size, 1));
     } catch (...) {
         kt4::boundedCopy(error_text, error_size, "unexpected failure");
-        return -1;
+        return KT4_FAILED;
     }
 }

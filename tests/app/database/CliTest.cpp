@@ -35,6 +35,15 @@ TEST(Cli, ListsTheBundledSampleDatabase) {
               "id\tinteger\t0\t1\nname\tvarchar\t50\t0\nemail\tvarchar\t120\t0\n"
               "country\tchar\t2\t0\ncredit_limit\tdecimal\t10\t0\nvip\tboolean\t0\t0\n"
               "created_at\ttimestamp\t8\t0\nnotes\ttext\t0\t0\n");
+
+    // the options may also follow the command's words, or stand between them
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"tables", "main", "--server", "sqlite", "--address", sample()},
+          std::vector<std::string>{"tables", "--address", sample(), "main"}}) {
+        ProgramResult after = runProgram(cli(), arguments);
+        EXPECT_EQ(after.exitCode, 0) << after.err;
+        EXPECT_EQ(after.out, tables.out);
+    }
 }
 
 TEST(Cli, UsageAndFailures) {
@@ -49,7 +58,13 @@ TEST(Cli, UsageAndFailures) {
         {{"frobnicate"}, 2, "unknown command"},
         {{"--address", sample(), "tables"}, 2, "wrong arguments"},
         {{"--address", "/no/such/file.db", "databases"}, 1, "unable to open"},
-        {{"--address", sample(), "columns", "main", "no_such_table"}, 0, ""},
+        {{"--address", sample(), "columns", "main", "no_such_table"}, 1, "no_such_table"},
+        {{"columns", "main", "no_such_table", "--address", sample()}, 1, "no_such_table"},
+        {{"--address", sample(), "columns", "no_such_database", "customers"},
+         1,
+         "no_such_database"},
+        {{"tables", "main", "--address"}, 2, "--address needs a value"},
+        {{"tables", "main", "--frobnicate"}, 2, "unknown option: --frobnicate"},
     };
     for (const Case& c : cases) {
         ProgramResult result = runProgram(cli(), c.arguments);
@@ -82,6 +97,18 @@ TEST(Cli, FillCommandsPrintTheFilledBytesAndNameWhatIsMissing) {
     EXPECT_EQ(project.exitCode, 0) << project.err;
     EXPECT_EQ(project.out, "Shop:8080\r\n");
 
+    // settings and connection options before the command's words, or between them
+    ProgramResult settingsFirst =
+        runProgram(cli(), {"--project", "Shop", "--port=8080", "fill-project", "main", "--address",
+                           sample(), projectTemplate});
+    EXPECT_EQ(settingsFirst.exitCode, 0) << settingsFirst.err;
+    EXPECT_EQ(settingsFirst.out, "Shop:8080\r\n");
+    ProgramResult delphiFirst =
+        runProgram(cli(), {"--delphi", "--user", "bob", "fill", "main", "customers", moduleTemplate,
+                           "--address", sample()});
+    EXPECT_EQ(delphiFirst.exitCode, 0) << delphiFirst.err;
+    EXPECT_EQ(delphiFirst.out, module.out);
+
     struct Case {
         std::vector<std::string> arguments;
         std::string errorPart;
@@ -90,6 +117,11 @@ TEST(Cli, FillCommandsPrintTheFilledBytesAndNameWhatIsMissing) {
          "/no/such/template.h"},
         {{"--address", sample(), "fill", "main", "no_such_table", moduleTemplate}, "no_such_table"},
         {{"--address", odd, "fill", "main", "parcels", moduleTemplate}, "frobtype"},
+        // a listing the server fails ends the fill with the server's text
+        {{"--address", sample(), "fill", "no_such_database", "customers", moduleTemplate},
+         "no such schema: no_such_database"},
+        {{"--address", sample(), "fill-project", "no_such_database", projectTemplate},
+         "no such schema: no_such_database"},
     };
     for (const Case& c : failures) {
         ProgramResult result = runProgram(cli(), c.arguments);

@@ -23,31 +23,6 @@ std::vector<std::string> names(const ArrayOfTablesViews& items, char kind) {
     return result;
 }
 
-// A copy of the install folder's scripts whose files a test may change.
-struct ScriptFolder {
-    TempDir dir;
-    ScriptFolder() {
-        fs::copy(fs::path(installFolder()) / "Metadata", dir.path() / "Metadata",
-                 fs::copy_options::recursive);
-    }
-    void write(const std::string& server, const std::string& file, const std::string& text) {
-        std::ofstream(dir.path() / "Metadata" / server / file, std::ios::binary) << text;
-    }
-    std::string path() const { return dir.path().string(); }
-};
-
-std::string serverFolder(BackendKind kind) {
-    switch (kind) {
-        case BackendKind::SQLite:
-            return "SQLite";
-        case BackendKind::PostgreSQL:
-            return "Postgres";
-        case BackendKind::MariaDB:
-            return "MySQL";
-    }
-    return "";
-}
-
 class DataModule : public ::testing::TestWithParam<BackendKind> {
 protected:
     void SetUp() override {

@@ -2,6 +2,7 @@
 // can split once its placeholders are filled in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -15,10 +16,24 @@ namespace {
 
 const char* kServerFolders[] = {"Oracle", "MSSQL", "DB2", "Sybase", "MySQL", "Postgres", "SQLite"};
 
+// The five listing scripts every server has, then the other scripts of its folder (the identity
+// query of the servers whose tables can have an identity column).
+std::vector<std::string> metadataScripts(const char* server) {
+    std::vector<std::string> files = {"Databases.sql", "Tables.sql", "Views.sql", "PK.sql",
+                                      "Columns.sql"};
+    for (const auto& entry :
+         std::filesystem::directory_iterator(installFolder() + "/Metadata/" + server)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".sql" &&
+            std::find(files.begin(), files.end(), name) == files.end())
+            files.push_back(name);
+    }
+    return files;
+}
+
 TEST(ShippedScripts, EveryMetadataScriptIsOneCountableSelect) {
     for (const char* server : kServerFolders) {
-        for (const char* file :
-             {"Databases.sql", "Tables.sql", "Views.sql", "PK.sql", "Columns.sql"}) {
+        for (const std::string& file : metadataScripts(server)) {
             std::string path = installFolder() + "/Metadata/" + server + "/" + file;
             std::string text = quillet::readTextLines(path);
             ASSERT_FALSE(text.empty()) << path;

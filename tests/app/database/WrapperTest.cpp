@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "DataModuleTestSupport.h"
-#include "KT4Lib30.h"
+#include "Kt4Metadata.h"
 #include "MDColumns.h"
 #include "MDTables.h"
 #include "MDViews.h"

@@ -1,4 +1,4 @@
-// The one-scan engine against the described engine, over random templates, values and names:
+// The one-scan engine against the list-order engine, over random templates, values and names:
 // placeholder names in any case, names inside values and entry names, partial names that joins
 // complete, table-only blocks with and without their end, and bare CR and LF.
 #include <gtest/gtest.h>
@@ -183,7 +183,7 @@ void expectSameFill(TWebServiceCodeGen& listOrder, TWebServiceCodeGen& oneScan, 
     ASSERT_EQ(listOrder.FragmentPrefixes.values, oneScan.FragmentPrefixes.values) << context;
 }
 
-TEST(FillEngineProperty, OneScanGivesTheDescribedBytes) {
+TEST(FillEngineProperty, OneScanGivesTheListOrderBytes) {
     InstallFolder install;
     for (unsigned seed = 1; seed <= 120; ++seed) {
         RandomText random(seed);

@@ -1,4 +1,5 @@
-// Tdm1::RunProcess: an outside program started without a shell, with wait and exit code.
+#include "RunProcess.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,27 +8,23 @@
 #include <fstream>
 #include <sstream>
 
+#include "AsciiText.h"
 #include "CommandLine.h"
-#include "WebServiceDM.h"
 
 extern char** environ;
 
 namespace {
 
 bool isBatchFile(const std::string& path) {
-    if (path.size() < 4)
-        return false;
-    std::string suffix = path.substr(path.size() - 4);
-    for (char& c : suffix)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    return suffix == ".bat";
+    return path.size() >= 4 && quillet::equalsIgnoreCase(path.substr(path.size() - 4), ".bat");
 }
 
 }  // namespace
 
-uint32_t Tdm1::RunProcess(const std::string& commandLine, bool /*hide: no windows here*/,
-                          bool wait) {
-    std::vector<std::string> arguments = quillet::splitCommandLine(commandLine);
+namespace quillet {
+
+uint32_t runProcess(const std::string& commandLine, bool wait) {
+    std::vector<std::string> arguments = splitCommandLine(commandLine);
     if (arguments.empty())
         return wait ? ENOENT : 1;
     if (arguments.size() == 1 && isBatchFile(arguments[0])) {
@@ -62,3 +59,5 @@ uint32_t Tdm1::RunProcess(const std::string& commandLine, bool /*hide: no window
         return static_cast<uint32_t>(WEXITSTATUS(status));
     return static_cast<uint32_t>(128 + WTERMSIG(status));
 }
+
+}  // namespace quillet

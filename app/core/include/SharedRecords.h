@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "SAClientCodes.h"
+
 // One column of a table or view.
 struct Field_record {
     std::string ColumnName;  // as the server gives it
@@ -29,14 +31,14 @@ using ArrayOfTablesViews = std::vector<TableView_record>;
 
 using DatabasesArray = std::vector<std::string>;
 
-// Server type codes: the client codes of the client layer.
+// Server type codes: the client codes of the client layer, under the names the program uses.
 namespace ServerTypes {
-constexpr uint8_t ODBC = 1;
-constexpr uint8_t Oracle = 2;
-constexpr uint8_t MSSQL = 3;
-constexpr uint8_t DB2 = 6;
-constexpr uint8_t Sybase = 8;
-constexpr uint8_t MySQL = 9;
-constexpr uint8_t PostgreSQL = 10;
-constexpr uint8_t SQLite = 11;
+constexpr uint8_t ODBC = SA_ODBC_Client;
+constexpr uint8_t Oracle = SA_Oracle_Client;
+constexpr uint8_t MSSQL = SA_SQLServer_Client;
+constexpr uint8_t DB2 = SA_DB2_Client;
+constexpr uint8_t Sybase = SA_Sybase_Client;
+constexpr uint8_t MySQL = SA_MySQL_Client;
+constexpr uint8_t PostgreSQL = SA_PostgreSQL_Client;
+constexpr uint8_t SQLite = SA_SQLite_Client;
 }  // namespace ServerTypes

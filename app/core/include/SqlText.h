@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
+
+// replaceAll, which fills the scripts' placeholders, was declared here first
+#include "AsciiText.h"
 
 namespace quillet {
 
@@ -13,9 +15,5 @@ std::string sqlLiteralBody(const std::string& value, uint8_t serverType);
 
 // value enclosed in single quotes, escaped as above.
 std::string sqlLiteral(const std::string& value, uint8_t serverType);
-
-// Every occurrence of what in text replaced by with (exact case), left to right, without
-// rescanning what was inserted. An empty what leaves the text unchanged.
-std::string replaceAll(std::string_view text, std::string_view what, std::string_view with);
 
 }  // namespace quillet

@@ -11,7 +11,8 @@
 #include <stdexcept>
 
 #include "AppErrors.h"
-#include "ProgramFolder.h"
+#include "AsciiText.h"
+#include "TextFiles.h"
 
 namespace {
 
@@ -22,19 +23,6 @@ std::string trimmed(const std::string& text) {
     if (first == std::string::npos)
         return "";
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-char lowered(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lowered(a[i]) != lowered(b[i]))
-            return false;
-    return true;
 }
 
 std::optional<std::string> sectionHeader(const std::string& line) {
@@ -75,7 +63,7 @@ std::optional<SectionRange> findSection(const std::vector<std::string>& lines,
                                         const std::string& section) {
     for (size_t i = 0; i < lines.size(); ++i) {
         std::optional<std::string> name = sectionHeader(lines[i]);
-        if (!name || !sameName(*name, section))
+        if (!name || !quillet::equalsIgnoreCase(*name, section))
             continue;
         size_t end = i + 1;
         while (end < lines.size() && !sectionHeader(lines[end]))
@@ -88,7 +76,8 @@ std::optional<SectionRange> findSection(const std::vector<std::string>& lines,
 std::optional<size_t> findKey(const std::vector<std::string>& lines, const SectionRange& range,
                               const std::string& key) {
     for (size_t i = range.begin + 1; i < range.end; ++i)
-        if (std::optional<std::string> name = keyOf(lines[i]); name && sameName(*name, key))
+        if (std::optional<std::string> name = keyOf(lines[i]);
+            name && quillet::equalsIgnoreCase(*name, key))
             return i;
     return std::nullopt;
 }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <string>
-#include <vector>
+
+// readLines and readTextLines, which read the data files, were declared here first
+#include "TextFiles.h"
 
 namespace quillet {
 
@@ -10,12 +12,5 @@ namespace quillet {
 // folder point it at the install folder with setProgramFolder.
 const std::string& programFolder();
 void setProgramFolder(const std::string& folder);
-
-// The whole text of a file, its lines joined with CR LF and a CR LF after the last line (an
-// empty file gives an empty text). Throws EFOpenError when it cannot be read.
-std::string readTextLines(const std::string& path);
-
-// The lines of a file without their line ends (CR LF, LF or CR). Throws EFOpenError.
-std::vector<std::string> readLines(const std::string& path);
 
 }  // namespace quillet

@@ -1,2 +1,0 @@
-// Nothing of the library's primary-key class is bound by the program.
-#pragma once
