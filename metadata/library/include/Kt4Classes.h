@@ -32,6 +32,8 @@ protected:
     // the client's text. Nothing is thrown.
     long openConnection(const std::function<void()>& prepare,
                         const std::function<void(const SAString&)>& failed = {});
+    // Commits (commit true) or rolls back m_connection's transaction: KT4_OK or KT4_FAILED.
+    long endTransaction(bool commit);
 
     kt4_connection_t m_record;
     int32_t m_nativeError = 0;

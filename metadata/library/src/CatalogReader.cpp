@@ -62,23 +62,13 @@ long CMDReader::SetAutoCommit(bool autoCommit) {
 long CMDReader::Commit() {
     if (!m_connected)
         return KT4_OK;
-    try {
-        m_connection.Commit();
-        return KT4_OK;
-    } catch (...) {
-        return KT4_FAILED;
-    }
+    return endTransaction(true);
 }
 
 long CMDReader::Rollback() {
     if (!m_connected)
         return KT4_OK;
-    try {
-        m_connection.Rollback();
-        return KT4_OK;
-    } catch (...) {
-        return KT4_FAILED;
-    }
+    return endTransaction(false);
 }
 
 bool CMDReader::gate(const char* method, char* error_text, int error_size) {

@@ -45,3 +45,15 @@ long CKt4Object::openConnection(const std::function<void()>& prepare,
     }
     return KT4_FAILED;
 }
+
+long CKt4Object::endTransaction(bool commit) {
+    try {
+        if (commit)
+            m_connection.Commit();
+        else
+            m_connection.Rollback();
+        return KT4_OK;
+    } catch (...) {
+        return KT4_FAILED;
+    }
+}

@@ -77,21 +77,11 @@ long CKT4SQL::GetRowCount(char* sql, char* error_text, int error_size) {
 }
 
 long CKT4SQL::Commit() {
-    try {
-        m_connection.Commit();
-        return KT4_OK;
-    } catch (...) {
-        return KT4_FAILED;
-    }
+    return endTransaction(true);
 }
 
 long CKT4SQL::Rollback() {
-    try {
-        m_connection.Rollback();
-        return KT4_OK;
-    } catch (...) {
-        return KT4_FAILED;
-    }
+    return endTransaction(false);
 }
 
 extern "C" KT4_API int32_t kt4_execute_sql(char* sql, char* error_text, int32_t error_size) {

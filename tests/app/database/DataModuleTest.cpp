@@ -1,14 +1,17 @@
 // The data module on the sample database: databases, tables and views, columns with sizes and
-// identity flags, statements, and the fault cases.
+// identity flags, statements, the fault cases, and strict listings, which throw the library's
+// text as EListingError so that a generator is never made from an empty or partial model.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "AppErrors.h"
 #include "DataModuleTestSupport.h"
 #include "Kt4Metadata.h"
+#include "WebServiceCodeGen.h"
 
 namespace quillet::test {
 namespace {
@@ -21,6 +24,43 @@ std::vector<std::string> names(const ArrayOfTablesViews& items, char kind) {
             result.push_back(item.Name);
     std::sort(result.begin(), result.end());
     return result;
+}
+
+// A copy of the install folder's scripts whose files a test may change.
+struct ScriptFolder {
+    TempDir dir;
+    ScriptFolder() {
+        fs::copy(fs::path(installFolder()) / "Metadata", dir.path() / "Metadata",
+                 fs::copy_options::recursive);
+    }
+    void write(const std::string& server, const std::string& file, const std::string& text) {
+        std::ofstream(dir.path() / "Metadata" / server / file, std::ios::binary) << text;
+    }
+    std::string path() const { return dir.path().string(); }
+};
+
+std::string serverFolder(BackendKind kind) {
+    switch (kind) {
+        case BackendKind::SQLite:
+            return "SQLite";
+        case BackendKind::PostgreSQL:
+            return "Postgres";
+        case BackendKind::MariaDB:
+            return "MySQL";
+    }
+    return "";
+}
+
+// Runs listing and returns the EListingError it throws ("" and a failure when it throws none).
+std::string listingError(const std::function<void()>& listing) {
+    try {
+        listing();
+    } catch (const EListingError& error) {
+        EXPECT_EQ(error.code(), ErrorCode::Listing);
+        return error.what();
+    }
+    ADD_FAILURE() << "the listing did not throw";
+    return "";
 }
 
 class DataModule : public ::testing::TestWithParam<BackendKind> {
@@ -187,6 +227,30 @@ TEST_P(DataModule, ExecuteSqlReportsOnlyThroughTheText) {
     EXPECT_NE(error.find("no_such_table"), std::string::npos) << error;
 }
 
+TEST_P(DataModule, StrictListingsNeverGiveAPartialModel) {
+    struct Case {
+        const char* script;
+        const char* text;
+        const char* failing;  // in the server's error text
+    } cases[] = {
+        {"Tables.sql", "SELECT missing AS TABLE_NAME FROM no_such_table", "no_such_table"},
+        {"Views.sql", "SELECT missing AS TABLE_NAME FROM no_such_view", "no_such_view"},
+        {"Columns.sql", "SELECT missing AS COLUMN_NAME FROM no_such_column_table",
+         "no_such_column_table"},
+        {"Identity.sql", "SELECT missing AS COLUMN_NAME FROM no_such_identity_table",
+         "no_such_identity_table"},
+    };
+    for (const Case& c : cases) {
+        ScriptFolder scripts;
+        scripts.write(serverFolder(GetParam()), c.script, c.text);
+        ConnectedDataModule connected(*backend, scripts.path());
+        StrictListings strict(connected.dm);
+        const std::string text = listingError(
+            [&] { TWebServiceCodeGen generator(backend->databaseName(), connected.dm); });
+        EXPECT_NE(text.find(c.failing), std::string::npos) << c.script << ": " << text;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DataModule, ::testing::ValuesIn(allBackends()),
                          [](const auto& info) { return backendName(info.param); });
 
@@ -265,6 +329,43 @@ TEST(DataModuleLogin, ScriptFoldersAndMissingScripts) {
     EXPECT_EQ(dm.MetadataFolder, "");
     EXPECT_EQ(dm.ViewsSQL, "Views.sql\r\nline two\r\n");
     quillet::setProgramFolder(installFolder());
+}
+
+TEST(StrictListings, ADeadServerFailsEveryListingWithTheLibrarysText) {
+    quillet::setProgramFolder(installFolder());
+    Tdm1 dm;
+    const std::string address = "127.0.0.1:1";  // a closed port: every connect fails at once
+    dm.setAddressSource([&] { return address; });
+    dm.SetConnection("user", "secret", address + "@", ServerTypes::PostgreSQL);
+
+    ArrayOfTablesViews items(1);
+    dm.GetTablesAndViews("shop", items);  // lenient: an empty list and the text
+    EXPECT_TRUE(items.empty());
+    ASSERT_FALSE(dm.LastError.empty());
+
+    {
+        StrictListings strict(dm);
+        const std::function<void()> listings[] = {
+            [&] {
+                DatabasesArray databases;
+                dm.GetDatabases(databases);
+            },
+            [&] { dm.GetTablesAndViews("shop", items); },
+            [&] {
+                ArrayOfTableColumns columns;
+                dm.GetTableColumns("shop", "customers", columns);
+            },
+            [&] { TWebServiceCodeGen generator("shop", dm); },
+        };
+        for (const auto& listing : listings) {
+            dm.LastError.clear();
+            const std::string text = listingError(listing);
+            EXPECT_NE(text.find("127.0.0.1"), std::string::npos) << text;
+            EXPECT_EQ(dm.LastError, text);
+        }
+    }
+    EXPECT_FALSE(dm.strictListings());
+    EXPECT_NO_THROW(dm.GetTablesAndViews("shop", items));
 }
 
 }  // namespace

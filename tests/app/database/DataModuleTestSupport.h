@@ -59,29 +59,4 @@ private:
     Backend& m_backend;
 };
 
-// A copy of the install folder's scripts whose files a test may change.
-struct ScriptFolder {
-    TempDir dir;
-    ScriptFolder() {
-        std::filesystem::copy(std::filesystem::path(installFolder()) / "Metadata",
-                              dir.path() / "Metadata", std::filesystem::copy_options::recursive);
-    }
-    void write(const std::string& server, const std::string& file, const std::string& text) {
-        std::ofstream(dir.path() / "Metadata" / server / file, std::ios::binary) << text;
-    }
-    std::string path() const { return dir.path().string(); }
-};
-
-inline std::string serverFolder(BackendKind kind) {
-    switch (kind) {
-        case BackendKind::SQLite:
-            return "SQLite";
-        case BackendKind::PostgreSQL:
-            return "Postgres";
-        case BackendKind::MariaDB:
-            return "MySQL";
-    }
-    return "";
-}
-
 }  // namespace quillet::test
