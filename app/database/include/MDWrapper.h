@@ -34,7 +34,7 @@ public:
     TMDWrapper(const TMDWrapper&) = delete;
     TMDWrapper& operator=(const TMDWrapper&) = delete;
 
-    // Runs sql and keeps its records: the number of records, or -1.
+    // Runs sql and keeps its records: the number of records, or KT4_FAILED.
     int32_t Fetch(const char* sql, int32_t startRow, int32_t maxRecords) {
         SetSQL(sql);
         SetStartRow(startRow);
