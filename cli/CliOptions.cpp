@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "GeneratorText.h"
+
 namespace quillet::cli {
 
 std::optional<uint8_t> parseServerType(const std::string& text) {
@@ -23,15 +25,20 @@ std::optional<uint8_t> parseServerType(const std::string& text) {
     return std::nullopt;
 }
 
-bool isFillSetting(const std::string& option) {
-    static const char* const settings[] = {
-        "--project",        "--output-folder", "--author",  "--version",
-        "--copyright-file", "--namespace",     "--service", "--url",
-        "--port",           "--wsdl-tool",     "--delphi"};
-    for (const char* setting : settings)
-        if (option == setting)
-            return true;
-    return false;
+const std::set<std::string>& commandValueOptions() {
+    static const std::set<std::string> options = [] {
+        std::set<std::string> all = settingOptions();
+        all.insert({"--tables", "--clients", "--vc", "--doxygen", "--hhc", "--graphviz"});
+        return all;
+    }();
+    return options;
+}
+
+const std::set<std::string>& commandFlags() {
+    static const std::set<std::string> flags = {
+        "--delphi",      "--no-cpp-sample",   "--no-delphi", "--no-delphi-sample", "--overwrite",
+        "--compile-dll", "--compile-service", "--docs",      "--show-compiler"};
+    return flags;
 }
 
 CliOptions parseOptions(const std::vector<std::string>& arguments) {
@@ -62,10 +69,10 @@ CliOptions parseOptions(const std::vector<std::string>& arguments) {
             throw std::invalid_argument(
                 "passwords are not taken as arguments (they show in the process list); "
                 "set QUILLET_PASSWORD or answer the prompt");
-        } else if (isFillSetting(option)) {
-            // handed on as given; the fill command checks them
+        } else if (commandFlags().count(argument) || commandValueOptions().count(option)) {
+            // handed on as given; the command checks them
             settings.push_back(argument);
-            if (option == argument && argument != "--delphi")
+            if (option == argument && !commandFlags().count(argument))
                 settings.push_back(value(argument));
         } else if (argument.rfind("--", 0) == 0) {
             throw std::invalid_argument("unknown option: " + argument);
@@ -75,6 +82,70 @@ CliOptions parseOptions(const std::vector<std::string>& arguments) {
     }
     options.command.insert(options.command.end(), settings.begin(), settings.end());
     return options;
+}
+
+std::optional<std::string> parseCommandArguments(const std::vector<std::string>& command,
+                                                 const std::set<std::string>& flags,
+                                                 const std::set<std::string>& valueOptions,
+                                                 CommandArguments& parsed) {
+    for (size_t i = 1; i < command.size(); ++i) {
+        const std::string& argument = command[i];
+        if (argument.rfind("--", 0) != 0) {
+            parsed.positional.push_back(argument);
+            continue;
+        }
+        if (flags.count(argument)) {
+            parsed.flags.insert(argument);
+            continue;
+        }
+        std::string option = argument, value;
+        size_t equals = argument.find('=');
+        if (equals != std::string::npos) {
+            option = argument.substr(0, equals);
+            value = argument.substr(equals + 1);
+        }
+        if (!valueOptions.count(option))
+            return "unknown option: " + argument;
+        if (equals == std::string::npos) {
+            if (i + 1 >= command.size())
+                return option + " needs a value";
+            value = command[++i];
+        }
+        parsed.values.emplace_back(option, value);
+    }
+    return std::nullopt;
+}
+
+const std::set<std::string>& settingOptions() {
+    static const std::set<std::string> options = {
+        "--project",   "--output-folder", "--output", "--author", "--version",   "--copyright-file",
+        "--namespace", "--service",       "--url",    "--port",   "--wsdl-tool", "--wsdl"};
+    return options;
+}
+
+void applySettingOption(const std::string& option, const std::string& value,
+                        GenerationSettings& settings) {
+    if (option == "--project")
+        settings.ProjectName = value;
+    else if (option == "--output-folder" || option == "--output")
+        settings.OutputFolder = value;
+    else if (option == "--author")
+        settings.Author = value;
+    else if (option == "--version")
+        settings.Version = value;
+    // the copyright text is the file's lines, each ended by CR LF
+    else if (option == "--copyright-file")
+        settings.Copyright = quillet::generator::readTemplateText(value);
+    else if (option == "--namespace")
+        settings.Namespace = value;
+    else if (option == "--service")
+        settings.ServiceName = value;
+    else if (option == "--url")
+        settings.ServiceURL = value;
+    else if (option == "--port")
+        settings.ServicePort = value;
+    else if (option == "--wsdl-tool" || option == "--wsdl")
+        settings.MSWSDLPath = value;
 }
 
 std::string usageText() {
@@ -106,6 +177,15 @@ std::string usageText() {
            "    settings: --project P --output-folder F --author A --version V\n"
            "              --copyright-file FILE --namespace N --service S --url U --port N\n"
            "              --wsdl-tool PATH\n"
+           "  generate DB --project P [settings] [options]\n"
+           "                         the wizard's generation run: writes the project of DB into\n"
+           "                         the output folder (the current one by default), printing\n"
+           "                         each log line; exit 1 when a line is an error, 2 when the\n"
+           "                         project folder exists and --overwrite is not given\n"
+           "    options: --tables A,B --no-cpp-sample --no-delphi --no-delphi-sample\n"
+           "             --clients cs,vb,cpp,delphi,cppbuilder --compile-dll --compile-service\n"
+           "             --docs --show-compiler --overwrite\n"
+           "             --vc PATH --wsdl PATH --doxygen PATH --hhc PATH --graphviz DIR\n"
            "\n"
            "Exit status: 0 success, 1 failure (the library's error text on standard error),\n"
            "2 wrong usage.\n";

@@ -11,6 +11,7 @@
 #include "CliOptions.h"
 #include "DatabaseCommands.h"
 #include "FillCommands.h"
+#include "GenerateCommand.h"
 #include "WebServiceDM.h"
 
 namespace {
@@ -67,7 +68,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     const bool known = !options.command.empty() &&
-                       (isDatabaseCommand(options.command[0]) || isFillCommand(options.command[0]));
+                       (isDatabaseCommand(options.command[0]) ||
+                        isFillCommand(options.command[0]) || isGenerateCommand(options.command[0]));
     if (!known) {
         if (!options.command.empty())
             std::cerr << "quillet-cli: unknown command: " << options.command[0] << "\n\n";
@@ -82,6 +84,9 @@ int main(int argc, char** argv) {
         std::string connection = options.address.empty() ? "" : options.address + "@";
         dataModule.SetConnection(options.user, password(options.serverType), connection,
                                  options.serverType);
+        if (isGenerateCommand(options.command[0]))
+            return runGenerateCommand(dataModule, options.user, options.command, std::cout,
+                                      std::cerr, isatty(STDOUT_FILENO) != 0);
         if (isFillCommand(options.command[0]))
             return runFillCommand(dataModule, options.user, options.command, std::cout, std::cerr);
         return runDatabaseCommand(dataModule, options.command, std::cout, std::cerr);

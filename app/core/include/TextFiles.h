@@ -17,7 +17,10 @@ std::vector<std::string> readLines(const std::string& path);
 // empty file gives an empty text), as normalizeLineBreaks gives it. Throws EFOpenError.
 std::string readTextLines(const std::string& path);
 
-// Writes text to path, replacing the file. Throws EWriteError.
+// Writes text to path. An existing file is replaced: the text goes to a new file in the same
+// folder, which is then renamed over path, so a failed write leaves the old file as it was; the
+// replacement keeps the old file's permissions. A failed write of a new file leaves no file.
+// Throws EWriteError.
 void writeTextFile(const std::string& path, std::string_view text);
 
 }  // namespace quillet

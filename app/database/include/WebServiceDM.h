@@ -9,6 +9,7 @@
 #include <string>
 
 #include "MetadataSource.h"
+#include "RunProcess.h"
 #include "SharedRecords.h"
 
 class Tdm1 : public DataModule {
@@ -43,8 +44,9 @@ public:
     void GetFixScriptsFolder(std::string& folder) const override;
     void ExecuteSQL(const std::string& sql, std::string& errorText) override;
     // Exit code of the program (Wait true), 1 (Wait false), or errno when it cannot start; see
-    // quillet::runProcess.
-    uint32_t RunProcess(const std::string& commandLine, bool hide, bool wait);
+    // quillet::runProcess (hidden programs read and write nothing; output goes to the sink).
+    uint32_t RunProcess(const std::string& commandLine, bool hide, bool wait,
+                        const quillet::ProcessOutput& output = {});
 
 private:
     void reconnect(const std::string& databaseName);

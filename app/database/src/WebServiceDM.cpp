@@ -219,7 +219,7 @@ void Tdm1::ExecuteSQL(const std::string& sql, std::string& errorText) {
     errorText.assign(buffer, strnlen(buffer, sizeof buffer));
 }
 
-uint32_t Tdm1::RunProcess(const std::string& commandLine, bool /*hide: no windows here*/,
-                          bool wait) {
-    return quillet::runProcess(commandLine, wait);
+uint32_t Tdm1::RunProcess(const std::string& commandLine, bool hide, bool wait,
+                          const quillet::ProcessOutput& output) {
+    return quillet::runProcess(commandLine, hide, wait, output);
 }

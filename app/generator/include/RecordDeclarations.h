@@ -10,6 +10,10 @@
 
 namespace quillet::generator {
 
+// The size a string column is declared and copied with: an unbounded column (size 0 or less,
+// such as text or varchar(max)) gets 4000, and no column more than 65535.
+int declaredStringSize(int size);
+
 // Kind prefix + name; for the unsupported kind "" or the comment "// UNSUPPORTED " + name;
 // "" for ignored codes.
 std::string FieldVarName(std::string_view columnName, int typeCode, bool omitUnsupported);

@@ -1,6 +1,7 @@
 #include "DelphiFragments.h"
 
 #include "GeneratorText.h"
+#include "RecordDeclarations.h"
 #include "SqlTypeMap.h"
 #include "TableFragments.h"
 
@@ -67,7 +68,8 @@ void appendDelphiToC(std::string& text, std::string_view name, int size, int typ
     size_t start = text.size();
     switch (kindOfCode(typeCode)) {
         case TypeKind::String: {
-            long long length = size == 1 ? 1 : static_cast<long long>(size) - 1;
+            const int declared = declaredStringSize(size);
+            long long length = declared == 1 ? 1 : static_cast<long long>(declared) - 1;
             appendAll(text, "StrPLCopy(pC_DataRecord.sz_", name);
             padTo(text, start, 44);
             size_t second = text.size();

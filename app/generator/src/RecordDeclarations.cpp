@@ -5,6 +5,14 @@
 
 namespace quillet::generator {
 
+int declaredStringSize(int size) {
+    constexpr int kUnboundedSize = 4000;
+    constexpr int kLargestSize = 65535;
+    if (size <= 0)
+        return kUnboundedSize;
+    return size > kLargestSize ? kLargestSize : size;
+}
+
 std::string FieldVarName(std::string_view columnName, int typeCode, bool omitUnsupported) {
     const TypeKind kind = kindOfCode(typeCode);
     if (kind == TypeKind::Unsupported)
@@ -21,7 +29,7 @@ std::string CFieldDeclaration(std::string_view columnName, int typeCode, bool fo
             if (forService)
                 return "char            *sz_" + name + ";";
             return "char            sz_" + name + "[" +
-                   std::to_string(static_cast<long long>(size) + 1) + "];";
+                   std::to_string(static_cast<long long>(declaredStringSize(size)) + 1) + "];";
         case TypeKind::Integer:
             return "int             i_" + name + ";";
         case TypeKind::Floating:
@@ -109,7 +117,8 @@ std::string DelphiStructureField(std::string_view columnName, int typeCode, int 
     std::string gap = spaces(24 - static_cast<long long>(name.size()));
     switch (kindOfCode(typeCode)) {
         case TypeKind::String:
-            return "sz_" + name + ":" + gap + "Array [0.." + std::to_string(size) + "] of Char;";
+            return "sz_" + name + ":" + gap + "Array [0.." +
+                   std::to_string(declaredStringSize(size)) + "] of Char;";
         case TypeKind::Integer:
             return "i_" + name + ":" + gap + " Integer;";
         case TypeKind::Floating:

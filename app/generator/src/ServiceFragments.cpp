@@ -48,8 +48,10 @@ std::string buildCopyFromService(const TableView_record& entry, const std::vecto
         if (vn.empty())
             continue;
         if (kindOfCode(codes[i]) == TypeKind::String)
-            text +=
-                "if (m_RecPtr->" + vn + "!=NULL) strcpy(rec_ptr." + vn + ", m_RecPtr->" + vn + ");";
+            // copy_ws_string (from the templates) fails the operation with a SOAP fault when the
+            // value does not fit the record's buffer, instead of writing past it
+            text += "if (m_RecPtr->" + vn + "!=NULL) copy_ws_string(rec_ptr." + vn +
+                    ", m_RecPtr->" + vn + ", sizeof(rec_ptr." + vn + "));";
         else if (codes[i] == 93)
             text += "copy_ns_date(rec_ptr." + vn + ", m_RecPtr->" + vn + ");";
         else

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -54,6 +55,35 @@ TEST(RunProcess, BatchFilesRunWithTheShell) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "first\nsecond\n");  // no carriage returns reached the shell
     EXPECT_EQ(dm.RunProcess("\"" + (dir / "missing.bat").string() + "\"", true, true), 2u);
+}
+
+TEST(RunProcess, OutputReachesTheSinkLineByLine) {
+    Tdm1 dm;
+    std::vector<std::string> lines;
+    auto sink = [&](const std::string& line) { lines.push_back(line); };
+    EXPECT_EQ(dm.RunProcess("/bin/sh -c \"printf 'one\\r\\ntwo\\n'; echo three >&2; printf four; "
+                            "exit 4\"",
+                            false, true, sink),
+              4u);
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three", "four"}));
+    lines.clear();
+    EXPECT_EQ(dm.RunProcess("/no/such/program", false, true, sink), 2u);
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST(RunProcess, AHiddenProgramReadsNothing) {
+    Tdm1 dm;
+    // standard input is /dev/null: cat ends at once instead of waiting for the terminal
+    EXPECT_EQ(dm.RunProcess("cat", true, true), 0u);
+}
+
+TEST(RunProcess, ABatchPathWithBlanksNeedsNoQuotes) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "my project");
+    std::string bat = (dir / "my project" / "GenSoapServer.bat").string();
+    std::ofstream(bat, std::ios::binary) << "exit 5\r\n";
+    Tdm1 dm;
+    EXPECT_EQ(dm.RunProcess(bat, true, true), 5u);
 }
 
 }  // namespace

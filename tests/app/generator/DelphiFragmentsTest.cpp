@@ -128,7 +128,8 @@ TEST_F(DelphiFragmentsTest, StringCopyLengths) {
     struct Case {
         int size;
         const char* length;
-    } cases[] = {{1, "1"}, {50, "49"}, {0, "-1"}, {2, "1"}};
+    } cases[] = {{1, "1"},     {50, "49"},       {2, "1"},         {0, "3999"},
+                 {-1, "3999"}, {65535, "65534"}, {65536, "65534"}, {2147483647, "65534"}};
     for (const Case& c : cases) {
         std::string copy = generator.DelphiToCAssignment("N", c.size, 12);
         EXPECT_EQ(copy, "StrPLCopy(pC_DataRecord.sz_N" + sp(16) + ", Delphi_DataRecord.str_N" +
@@ -148,7 +149,7 @@ TEST_F(DelphiFragmentsTest, StringColumnsOnly) {
                   sp(16) + ", Delphi_DataRecord.str_B" + sp(19) +
                   ", 49);\r\n"
                   " StrPLCopy(pC_DataRecord.sz_C" +
-                  sp(16) + ", Delphi_DataRecord.str_C" + sp(19) + ", -1);\r\n");
+                  sp(16) + ", Delphi_DataRecord.str_C" + sp(19) + ", 3999);\r\n");
 }
 
 TEST_F(DelphiFragmentsTest, BlanksGatherAtTheStart) {

@@ -71,7 +71,18 @@ TEST_F(RecordDeclarationsTest, CFieldDeclarations) {
     EXPECT_EQ(generator.CFieldDeclaration("Active", -7, true, 0), "bool            b_Active;");
     EXPECT_EQ(generator.CFieldDeclaration("Photo", -4, false, 0), "");
     EXPECT_EQ(generator.CFieldDeclaration("Day", 91, false, 0), "");
-    EXPECT_EQ(generator.CFieldDeclaration("Memo", 12, false, -1), "char            sz_Memo[0];");
+    // unbounded strings get 4000 characters, none more than 65535
+    EXPECT_EQ(generator.CFieldDeclaration("Memo", 12, false, -1), "char            sz_Memo[4001];");
+    EXPECT_EQ(generator.CFieldDeclaration("Memo", 12, false, 0), "char            sz_Memo[4001];");
+    EXPECT_EQ(generator.CFieldDeclaration("Memo", 12, false, 65535),
+              "char            sz_Memo[65536];");
+    EXPECT_EQ(generator.CFieldDeclaration("Memo", 12, false, 70000),
+              "char            sz_Memo[65536];");
+    EXPECT_EQ(generator.CFieldDeclaration("Memo", 12, true, 0), "char            *sz_Memo;");
+    EXPECT_EQ(generator.DelphiStructureField("Memo", 12, 0),
+              "sz_Memo:" + sp(20) + "Array [0..4000] of Char;");
+    EXPECT_EQ(generator.DelphiStructureField("Memo", 12, 100000),
+              "sz_Memo:" + sp(20) + "Array [0..65535] of Char;");
 }
 
 TEST_F(RecordDeclarationsTest, CustomerRecords) {

@@ -48,7 +48,8 @@ TEST_F(ServiceFragmentsTest, CopyFromServiceAtTheStartOfALineIsNotIndented) {
                   "rec_ptr.i_ID" +
                       sp(7) +
                       " = m_RecPtr->i_ID;\r\n"
-                      "if (m_RecPtr->sz_Name!=NULL) strcpy(rec_ptr.sz_Name, m_RecPtr->sz_Name);\r\n"
+                      "if (m_RecPtr->sz_Name!=NULL) copy_ws_string(rec_ptr.sz_Name, "
+                      "m_RecPtr->sz_Name, sizeof(rec_ptr.sz_Name));\r\n"
                       "copy_ns_date(rec_ptr.d_Created, m_RecPtr->d_Created);\r\n"
                       "\r\n");
     }
@@ -85,15 +86,15 @@ TEST_F(ServiceFragmentsTest, TextBeforeThePlaceholderPrefixesEveryMemberLineTwic
     TWebServiceCodeGen generator("shop", model);
     std::string path =
         install.writeTemplate("copy.cpp", "x = {{__WS_COPY_STRUCT_MEMBERS2__}};\r\n");
-    EXPECT_EQ(
-        generator.FillModuleTemplate(0, path, false),
-        "x = \r\n"
-        "x = x = rec_ptr.i_ID" +
-            sp(7) +
-            " = m_RecPtr->i_ID;\r\n"
-            "x = x = if (m_RecPtr->sz_Name!=NULL) strcpy(rec_ptr.sz_Name, m_RecPtr->sz_Name);\r\n"
-            "x = x = copy_ns_date(rec_ptr.d_Created, m_RecPtr->d_Created);\r\n"
-            ";\r\n");
+    EXPECT_EQ(generator.FillModuleTemplate(0, path, false),
+              "x = \r\n"
+              "x = x = rec_ptr.i_ID" +
+                  sp(7) +
+                  " = m_RecPtr->i_ID;\r\n"
+                  "x = x = if (m_RecPtr->sz_Name!=NULL) copy_ws_string(rec_ptr.sz_Name, "
+                  "m_RecPtr->sz_Name, sizeof(rec_ptr.sz_Name));\r\n"
+                  "x = x = copy_ns_date(rec_ptr.d_Created, m_RecPtr->d_Created);\r\n"
+                  ";\r\n");
     // the prefix stays recorded for a later template that does not hold the placeholder
     EXPECT_EQ(generator.BuildCopyFromService(2), "\r\n");
     EXPECT_EQ(generator.BuildCopyFromService(0).substr(0, 10), "\r\nx = rec_");

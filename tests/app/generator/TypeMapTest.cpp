@@ -132,6 +132,22 @@ TEST_F(TypeFilesTest, EveryCodeIsAWholeNumberOfAKnownKind) {
     }
 }
 
+TEST_F(TypeFilesTest, TextTypesAreStrings) {
+    // the ordinary string type of SQLite, PostgreSQL and MariaDB: generated classes keep them
+    quillet::generator::SqlTypeMap map(
+        quillet::generator::readTemplateLines(std::string(QUILLET_SOURCE_DIR) +
+                                              "/install/Data/GNPK_SQLTypes.txt"),
+        "GNPK_SQLTypes.txt");
+    for (const char* type : {"text", "TEXT", "tinytext", "mediumtext", "longtext"}) {
+        auto code = map.find(type);
+        ASSERT_TRUE(code) << type;
+        int value = 0;
+        ASSERT_TRUE(quillet::generator::parseWholeNumber(*code, value)) << type;
+        EXPECT_EQ(quillet::generator::kindOfCode(value), quillet::generator::TypeKind::String)
+            << type;
+    }
+}
+
 TEST_F(TypeFilesTest, BothFilesNameTheSameTypesOnceAndAgreeOnSupportedKinds) {
     using quillet::generator::kindOfCode;
     using quillet::generator::TypeKind;

@@ -1,0 +1,98 @@
+// The generation run: from the wizard's settings, check boxes and table list to the project
+// tree. It unpacks the project template archive, writes the C/C++ library with its examples,
+// the project, workspace and solution files and the Doxygen configuration, the Delphi wrapper,
+// then the web service (server batch, clients, WSDL clean-up, user functions, service modules,
+// server projects), and starts the tools the check boxes ask for.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GenerationSettings.h"
+#include "ProcessRunner.h"
+#include "RunObserver.h"
+#include "ServiceExtras.h"
+#include "WebServiceCodeGen.h"
+
+// How a run ended.
+enum class RunEnd {
+    Refused,   // a check failed before anything was written; the reason is the (red) last line
+    Declined,  // the overwrite question was answered No: nothing written, the log untouched
+    Finished,  // "Finished code generation ..." was added, also after a cancel
+    Failed,    // an exception ended the run; its message is the (red) last line
+};
+
+struct RunResult {
+    RunEnd end = RunEnd::Finished;
+    bool cancelled = false;  // a cancel request was seen
+    int redLines = 0;        // error lines added to the log
+};
+
+class GenerationRun {
+public:
+    // programFolder: the install folder whose Data folder holds the templates, the archive and
+    // the Doxygen files. The generator's own templates come from its DataFolder.
+    GenerationRun(TWebServiceCodeGen& generator, RunObserver& observer, ProcessRunner& tools,
+                  const ServiceExtras& extras, std::string programFolder);
+
+    GenerationSettings Settings;
+    GenerationOptions Options;
+    // The wait of Pause: a real sleep unless replaced (tests wait for nothing).
+    std::function<void(int milliseconds)> Sleep;
+
+    // Set from any thread (the wizard's Cancel button); tested at the run's fixed points.
+    std::atomic<bool> CancelRequested{false};
+    // True from the start of the generation steps until the run returns.
+    bool RunActive() const { return m_runActive; }
+
+    // The whole run. Refused and Declined runs write nothing; a run that reaches the
+    // generation steps clears the log, and an exception there ends it with its message as a
+    // red line. rows: the table list, whose check states select the entries.
+    RunResult Run(const std::vector<TableListRow>& rows);
+
+    // The project folder of the last run, with its final separator.
+    const std::string& ProjectFolder() const { return m_projectFolder; }
+
+    static int CountCheckedEntries(const std::vector<TableListRow>& rows);
+    // base + subfolder + "/", created with its parents; a "dummy.txt" placeholder in it is
+    // deleted first.
+    std::string EnsureFolder(const std::string& base, const std::string& subfolder);
+    // Writes text unchanged to path, replacing the file through a temporary file (EWriteError).
+    static void WriteTextFile(const std::string& text, const std::string& path);
+    // Lets the interface handle its messages once, then waits.
+    void Pause(int milliseconds);
+
+private:
+    void addLine(const std::string& text, LogColour colour);
+    // For each selected entry, in order, until a cancel request: its line, then step.
+    void forEachSelectedEntry(
+        const std::string& linePrefix, LogColour colour,
+        const std::function<void(int index, const std::string& module)>& step);
+    std::string dataFile(const std::string& name) const;
+    uint32_t runCompiler(const std::string& tool, const std::string& file, const char* tail);
+    void extractProjectTemplate();
+    void generateLibrary();
+    void compileAndDocument();
+    void generateDelphiWrapper();
+    // the web-service step
+    void generateWebService();
+    bool runToolBatches();
+    void cleanWsdl();
+    void writeUserFunctions();
+    void writeServerProjects(const std::string& dspList, const std::string& vcprojList);
+    void compileServers();
+
+    TWebServiceCodeGen& m_generator;
+    RunObserver& m_observer;
+    ProcessRunner& m_tools;
+    const ServiceExtras& m_extras;
+    std::string m_programFolder;
+    std::string m_projectFolder;
+    std::vector<int> m_selected;
+    std::atomic<bool> m_runActive{false};
+    int m_maximum = 0;
+    int m_lines = 0;
+    RunResult m_result;
+};

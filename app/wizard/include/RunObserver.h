@@ -1,0 +1,34 @@
+// What the generation run shows and asks while it works.
+#pragma once
+
+#include <string>
+
+enum class LogColour { Black, Green, Blue, Red, Gray };
+
+// The run may work on a thread of its own: the wizard runs it on a worker thread so that its
+// window stays responsive. Every member may then be called from that thread (one call at a time,
+// never concurrently); an observer hands window work to the interface thread itself, and
+// answers ConfirmOverwrite through a blocking call on that thread.
+class RunObserver {
+public:
+    virtual ~RunObserver() = default;
+
+    // One line of the progress log. Each line advances the progress bar by one.
+    virtual void AddProgressLine(const std::string& text, LogColour colour) = 0;
+    // The progress bar; the position never passes the maximum (a bar that is full stays full).
+    virtual void Progress(int maximum, int position) = 0;
+    // The project folder exists already: true goes on and overwrites the files the run writes,
+    // false ends the run with nothing written.
+    virtual bool ConfirmOverwrite(const std::string& projectFolder) = 0;
+    // Lets the interface handle its pending messages; called during template fills and pauses.
+    virtual void ProcessMessages() = 0;
+
+    // The log is cleared when the generation steps start (not when the run is refused or the
+    // overwrite question is answered No).
+    virtual void ClearLog() {}
+    // The wizard saves its settings here, right after the "Saving user options ..." line.
+    virtual void SaveUserOptions() {}
+    // The files are about to be written: the wizard shows its Progress page, captions its close
+    // button "&Cancel" and disables OK.
+    virtual void GenerationStarted() {}
+};

@@ -1,0 +1,93 @@
+#include "RunChecks.h"
+
+#include <unordered_map>
+
+#include "GeneratorText.h"
+
+namespace quillet::wizard {
+
+namespace {
+
+const char* const kIdentifierRule = " (letters, digits and \"_\", not starting with a digit)";
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+std::string notAnIdentifier(const std::string& what, const std::string& name) {
+    return what + " " + quoted(name) + " is not a C identifier" + kIdentifierRule + ".";
+}
+
+std::string entryKind(const TableView_record& entry) {
+    return entry.Kind == 'V' ? "view" : "table";
+}
+
+}  // namespace
+
+bool isCIdentifier(std::string_view name) {
+    if (name.empty() || (name[0] >= '0' && name[0] <= '9'))
+        return false;
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '_'))
+            return false;
+    return true;
+}
+
+std::vector<int> selectedEntries(const TWebServiceCodeGen& generator,
+                                 const std::vector<TableListRow>& rows) {
+    std::unordered_map<int, bool> checked;
+    for (const TableListRow& row : rows)
+        checked[row.Key] = row.Checked;
+    std::vector<int> selected;
+    for (size_t i = 0; i < generator.Modules.size(); ++i) {
+        const TableView_record& entry = generator.Modules[i];
+        if (TWebServiceCodeGen::IsSkippedName(entry.Name))
+            continue;
+        auto row = checked.find(entry.Key);
+        if (row != checked.end() ? row->second : entry.Selected != 0)
+            selected.push_back(static_cast<int>(i));
+    }
+    return selected;
+}
+
+std::string RefusalReason(const TWebServiceCodeGen& generator, const GenerationSettings& settings,
+                          const std::vector<int>& selected) {
+    if (selected.empty())
+        return "No table or view is selected: select at least one to generate.";
+    if (settings.OutputFolder.empty())
+        return "No output folder is set.";
+    if (!isCIdentifier(settings.ProjectName))
+        return notAnIdentifier("The project name", settings.ProjectName);
+    if (!isCIdentifier(settings.ServiceName))
+        return notAnIdentifier("The service name", settings.ServiceName);
+    if (!isCIdentifier(settings.Namespace))
+        return notAnIdentifier("The code namespace", settings.Namespace);
+
+    std::unordered_map<std::string, const TableView_record*> modules;  // upper case -> entry
+    for (int index : selected) {
+        const TableView_record& entry = generator.Modules[static_cast<size_t>(index)];
+        if (!isCIdentifier(entry.Name))
+            return notAnIdentifier("The name of the " + entryKind(entry), entry.Name);
+        for (const Field_record& column : entry.Columns)
+            if (!isCIdentifier(column.ColumnName))
+                return "The column " + quoted(column.ColumnName) + " of the " + entryKind(entry) +
+                       " " + quoted(entry.Name) + " is not a C identifier" + kIdentifierRule + ".";
+        if (entry.ModuleName.empty())
+            return "The module name of the " + entryKind(entry) + " " + quoted(entry.Name) +
+                   " is empty.";
+        if (!isCIdentifier(entry.ModuleName))
+            return notAnIdentifier("The module name", entry.ModuleName) + " It belongs to the " +
+                   entryKind(entry) + " " + quoted(entry.Name) + ".";
+        auto [known, added] =
+            modules.emplace(quillet::generator::upperAscii(entry.ModuleName), &entry);
+        if (!added)
+            return "The module names " + quoted(known->second->ModuleName) + " (of " +
+                   quoted(known->second->Name) + ") and " + quoted(entry.ModuleName) + " (of " +
+                   quoted(entry.Name) +
+                   ") are equal when case is ignored; their files would overwrite each other.";
+    }
+    return "";
+}
+
+}  // namespace quillet::wizard

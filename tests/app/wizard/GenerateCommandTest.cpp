@@ -1,0 +1,184 @@
+// quillet-cli generate end to end: the sample database, the fixture templates, the exit codes.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "../database/DataModuleTestSupport.h"
+#include "GenerateCommand.h"
+#include "ProgramRunner.h"
+#include "RunTestSupport.h"
+
+using namespace quillet::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The sample's entries the run generates ("Order Details" and "Customer Orders" hold blanks).
+const std::vector<std::string> kSampleModules = {"customers", "orders", "products",
+                                                 "Order_Details_alias", "product_list"};
+
+// quillet-cli inside the fixture install folder, so that it finds the fixture templates there.
+class InstalledCli {
+public:
+    explicit InstalledCli(const RunInstallFolder& install) : m_install(install) {
+        const fs::path bin = installFolder();
+        fs::copy_file(bin / "quillet-cli", install.path() + "quillet-cli");
+        for (const fs::directory_entry& entry : fs::directory_iterator(bin))
+            if (entry.path().filename().string().rfind("lib", 0) == 0)
+                fs::create_symlink(entry.path(), install.path() + entry.path().filename().string());
+        fs::create_directory_symlink(bin / "Metadata", install.path() + "Metadata");
+    }
+    ProgramResult operator()(std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(),
+                         {"--address", installFolder() + "/shop.db", "generate", "main"});
+        return runProgram(m_install.path() + "quillet-cli", arguments);
+    }
+
+private:
+    const RunInstallFolder& m_install;
+};
+
+std::vector<std::string> outputLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(GenerateCommand, WritesTheSampleProjectAndPrintsTheLog) {
+    RunInstallFolder install;
+    InstalledCli cli(install);
+    const std::string output = install.outputFolder();
+    ProgramResult result = cli({"--project", "Shop", "--output-folder", output, "--service",
+                                "ShopService", "--clients", "cs"});
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out.find('\033'), std::string::npos) << "colours outside a terminal";
+
+    std::vector<std::string> lines = outputLines(result.out);
+    const int maximum = 3 * 5 + 5;
+    std::vector<std::string> expected = {"Saving user options ..."};
+    for (const std::string& module : kSampleModules)
+        expected.push_back("Generating : (C++) " + module);
+    for (const std::string& module : kSampleModules)
+        expected.push_back("Generating : (Delphi) " + module);
+    expected.push_back("Creating web service (C++) server code ...");
+    expected.push_back("Creating web service client C# code...");
+    for (const std::string& module : kSampleModules)
+        expected.push_back("Generating : (Web Service) " + module);
+    expected.push_back("Finished code generation ...");
+    ASSERT_EQ(lines.size(), expected.size() + 1);
+    EXPECT_EQ(lines[0].rfind("[1/20] --- Starting --- (", 0), 0u) << lines[0];
+    for (size_t i = 0; i < expected.size(); ++i) {
+        int position = std::min(static_cast<int>(i) + 2, maximum);
+        EXPECT_EQ(lines[i + 1], "[" + std::to_string(position) + "/" + std::to_string(maximum) +
+                                    "] " + expected[i]);
+    }
+
+    const std::string project = output + "/Shop/";
+    for (const std::string& module : kSampleModules)
+        for (const std::string& file : entryFiles(module))
+            EXPECT_TRUE(fs::exists(project + file)) << file;
+    EXPECT_FALSE(fs::exists(project + "SRC/CPP/Order_Details.CPP"));
+    std::string exports = readFile(project + "Shop.DEF");
+    for (const std::string& module : kSampleModules)
+        EXPECT_NE(exports.find("\r\n\r\n; " + module + "\r\n"), std::string::npos) << module;
+    std::string serverList = readFile(project + "WebService/Server/ShopServiceConsole.DSP");
+    for (const std::string& module : kSampleModules)
+        EXPECT_NE(serverList.find("SOURCE=.\\\\ws_" + module + ".CPP"), std::string::npos);
+    EXPECT_EQ(readFile(project + "SRC/CPP/customers.CPP"),
+              "// source of Ccustomers (customers)\r\n");
+
+    // an existing project folder needs --overwrite
+    ProgramResult again = cli({"--project", "Shop", "--output-folder", output});
+    EXPECT_EQ(again.exitCode, 2);
+    EXPECT_EQ(again.out, "");
+    EXPECT_NE(again.err.find("--overwrite"), std::string::npos) << again.err;
+    ProgramResult overwritten = cli({"--project", "Shop", "--output-folder", output, "--overwrite",
+                                     "--tables", "customers,product_list"});
+    EXPECT_EQ(overwritten.exitCode, 0) << overwritten.err;
+    EXPECT_NE(overwritten.out.find("[10/11] Finished code generation ..."), std::string::npos)
+        << overwritten.out;
+}
+
+TEST(GenerateCommand, ExitCodes) {
+    RunInstallFolder install;
+    InstalledCli cli(install);
+    const std::string output = install.outputFolder();
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* outPart;
+        const char* errPart;
+    } cases[] = {
+        {"MissingBuilder",
+         {"--project", "A", "--output-folder", output, "--compile-dll", "--vc", "/no/such/tool"},
+         1,
+         "Error compiling project files ...",
+         ""},
+        {"Refused",
+         {"--project", "Bad-Name", "--output-folder", output},
+         1,
+         "The project name \"Bad-Name\" is not a C identifier",
+         ""},
+        {"PortNoNumber",
+         {"--project", "P", "--output-folder", output, "--port", "eighty"},
+         1,
+         "The service port \"eighty\" is not a whole number.",
+         ""},
+        {"UnknownTable",
+         {"--project", "C", "--output-folder", output, "--tables", "nope"},
+         1,
+         "",
+         "no table or view named \"nope\""},
+        {"TableWithABlank",
+         {"--project", "D", "--output-folder", output, "--tables", "Order Details"},
+         1,
+         "",
+         "is never generated"},
+        {"NoProject", {"--output-folder", output}, 2, "", "generate needs --project"},
+        {"UnknownOption", {"--project", "E", "--frobnicate"}, 2, "", "unknown option"},
+        {"UnknownClient", {"--project", "F", "--clients", "cs,java"}, 2, "", "unknown client"},
+        {"MissingValue", {"--project"}, 2, "", "--project needs a value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramResult result = cli(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.out << result.err;
+        EXPECT_NE(result.out.find(c.outPart), std::string::npos) << result.out;
+        EXPECT_NE(result.err.find(c.errPart), std::string::npos) << result.err;
+    }
+}
+
+TEST(GenerateCommand, ColoursOnATerminalAndToolOutputWhenShown) {
+    Tdm1 dm;
+    const std::string sample = installFolder() + "/shop.db";
+    quillet::setProgramFolder(installFolder());
+    dm.setAddressSource([&] { return sample; });
+    dm.SetConnection("", "", sample + "@", ServerTypes::SQLite);
+    RunInstallFolder install;
+    fs::create_directory_symlink(fs::path(installFolder()) / "Metadata",
+                                 install.path() + "Metadata");
+    std::ostringstream out, err;
+    int code = quillet::cli::runGenerateCommand(
+        dm, "sa",
+        {"generate", "main", "--project", "Shop", "--output-folder", install.outputFolder(),
+         "--tables", "customers", "--compile-dll", "--show-compiler", "--no-delphi"},
+        out, err, true);
+    EXPECT_EQ(code, 0) << err.str();
+    const std::string text = out.str();
+    EXPECT_NE(text.find("[1/8] --- Starting"), std::string::npos) << text;
+    EXPECT_NE(text.find("\033[32m[3/8] Generating : (C++) customers\033[0m\n"), std::string::npos);
+    EXPECT_NE(text.find("\033[34m[4/8] Compiling project files ...\033[0m\n"), std::string::npos);
+    EXPECT_NE(text.find("[5/8] building " + install.outputFolder() + "/Shop/Shop.DSW\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\033[90m"), std::string::npos);
+    // no Delphi wrapper and so no Delphi sample
+    EXPECT_FALSE(fs::exists(install.outputFolder() + "/Shop/SRC/DELPHI/customers.PAS"));
+    EXPECT_FALSE(fs::exists(install.outputFolder() + "/Shop/EXAMPLES/DELPHI/customersMain.PAS"));
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// Cancelling a run: the request is seen at the run's fixed test points; the project-level files
+// are still written and the run still finishes.
+#include <gtest/gtest.h>
+
+#include "RunTestSupport.h"
+
+using namespace quillet::test;
+
+namespace {
+
+struct CancelCase {
+    const char* name;
+    const char* cancelAtLine;  // the request comes while this line's step works
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+    std::vector<std::string> linesAfter;    // lines that still come
+    std::vector<std::string> linesMissing;  // lines that no longer come
+};
+
+void PrintTo(const CancelCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const std::vector<std::string> kProjectLevelFiles = {
+    "Shop.DEF",
+    "Shop.DSP",
+    "Shop_WebService.h",
+    "ShopDoxyFile.CFG",
+    "SRC/DELPHI/KT4Lib30.PAS",
+    "WebService/Server/ShopService_user_functions.CPP",
+    "WebService/Server/ShopServiceConsole.DSP",
+    "WebService/Server/ShopServiceCGI.sln"};
+
+const CancelCase kCases[] = {
+    {"FirstCppEntry",
+     "Generating : (C++) Customer",
+     {"SRC/CPP/Customer.CPP", "EXAMPLES/CPP/CustomerExample.DSW"},
+     {"SRC/CPP/Orders.CPP", "made.txt", "ShopDoxyFile.CFG.done", "SRC/DELPHI/Customer.PAS",
+      "WebService/Server/ShopService.wsdl", "WebService/Server/ws_Customer.CPP",
+      "WebService/Server/ShopServiceConsole.CPP"},
+     {},
+     {"Generating : (C++) Orders", "Compiling project files ...", "Compiling HTML help files ...",
+      "Generating : (Delphi) Customer", "Creating web service (C++) server code ...",
+      "Generating : (Web Service) Customer", "Compiling web service console ..."}},
+    {"DllCompile",
+     "Compiling project files ...",
+     {"SRC/CPP/Orders.CPP", "made.txt"},
+     {"ShopDoxyFile.CFG.done", "SRC/DELPHI/Customer.PAS"},
+     {},
+     {"Compiling HTML help files ...", "Generating : (Delphi) Customer"}},
+    {"Documentation",
+     "Compiling HTML help files ...",
+     {"ShopDoxyFile.CFG.done"},
+     {"SRC/DELPHI/Customer.PAS"},
+     {},
+     {"Generating : (Delphi) Customer", "Creating web service (C++) server code ..."}},
+    {"FirstDelphiEntry",
+     "Generating : (Delphi) Customer",
+     {"SRC/DELPHI/Customer.PAS", "EXAMPLES/DELPHI/CustomerExample.DPR"},
+     {"SRC/DELPHI/Orders.PAS", "WebService/Server/ShopService.wsdl"},
+     {},
+     {"Generating : (Delphi) Orders", "Creating web service (C++) server code ..."}},
+    {"ServerBatch",
+     "Creating web service (C++) server code ...",
+     {"WebService/Server/ShopService.wsdl", "WebService/Server/ShopServiceConsole.DSP"},
+     {"GenSoapServer.bat", "WebService/Server/ws_Customer.CPP"},
+     {},
+     {"Creating web service client C# code...", "Generating : (Web Service) Customer"}},
+    {"DelphiClientBatch",
+     "Creating web service client Delphi ...",
+     // the batch stays written, its client files unfilled
+     {"GenSoapDelphiClient.bat", "WebService/Server/ShopService.wsdl"},
+     {"GenSoapCPP_NET_Client.bat", "WebService/Server/ws_Customer.CPP"},
+     {"Creating web service client C++.NET ..."},
+     {"Creating web service client C++ Builder ...", "Generating : (Web Service) Customer"}},
+    {"FirstServiceEntry",
+     "Generating : (Web Service) Customer",
+     {"WebService/Server/ws_Customer.CPP", "WebService/Server/ShopServiceCGI.CPP"},
+     {"WebService/Server/ws_Orders.CPP", "WebService/Server/made.txt"},
+     {"Creating web service client C++ Builder ..."},
+     {"Generating : (Web Service) Orders", "Compiling web service console ..."}},
+    {"ConsoleCompile",
+     "Compiling web service console ...",
+     {"WebService/Server/ws_Orders.CPP", "WebService/Server/made.txt"},
+     {},
+     {"Generating : (Web Service) Orders"},
+     {"Compiling web service CGI ..."}},
+};
+
+class RunCancelTest : public ::testing::TestWithParam<CancelCase> {};
+
+TEST_P(RunCancelTest, StopsAtTheNextTestPointAndStillFinishes) {
+    const CancelCase& c = GetParam();
+    RunHarness h;
+    h.run->Options.CompileDLL = true;
+    h.run->Options.CompileHelp = true;
+    h.run->Options.CompileWebService = true;
+    h.observer.onLine = [&](const std::string& text) {
+        if (text == c.cancelAtLine)
+            h.run->CancelRequested = true;
+    };
+    RunResult result = h.go();
+    EXPECT_EQ(result.end, RunEnd::Finished);
+    EXPECT_TRUE(result.cancelled);
+    ASSERT_FALSE(h.observer.lines.empty());
+    EXPECT_EQ(h.observer.lines.back(), (LogLine{"Finished code generation ...", LogColour::Blue}));
+    EXPECT_TRUE(h.observer.has(c.cancelAtLine));
+    for (const std::string& file : kProjectLevelFiles)
+        EXPECT_TRUE(h.exists(file)) << file;
+    for (const std::string& file : c.present)
+        EXPECT_TRUE(h.exists(file)) << file;
+    for (const std::string& file : c.absent)
+        EXPECT_FALSE(h.exists(file)) << file;
+    for (const std::string& line : c.linesAfter)
+        EXPECT_TRUE(h.observer.has(line)) << line;
+    for (const std::string& line : c.linesMissing)
+        EXPECT_FALSE(h.observer.has(line)) << line;
+}
+
+TEST(RunCancel, ACancelAfterTheServerBatchSkipsTheWsdlCleanUp) {
+    RunHarness h;
+    h.observer.onLine = [&](const std::string& text) {
+        if (text == "Creating web service (C++) server code ...")
+            h.run->CancelRequested = true;
+    };
+    ASSERT_EQ(h.go().end, RunEnd::Finished);
+    EXPECT_NE(h.file("WebService/Server/ShopService.wsdl").find("ShopServiceHeader"),
+              std::string::npos);
+    EXPECT_EQ(h.tools.commandLines(), std::vector<std::string>{h.project() + "GenSoapServer.bat"});
+    // the cancel request of a run does not carry over: the next run clears it
+    ASSERT_TRUE(h.run->CancelRequested);
+    h.observer.onLine = nullptr;
+    EXPECT_FALSE(h.go().cancelled);
+    EXPECT_EQ(h.file("WebService/Server/ShopService.wsdl").find("ShopServiceHeader"),
+              std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(TestPoints, RunCancelTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
