@@ -9,6 +9,8 @@ PACKAGES=(
   libsqlite3-dev sqlite3 libpq-dev libmariadb-dev unixodbc-dev unixodbc
   libzip-dev uuid-dev groff
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  xdg-utils ccache
+  gsoap libgsoap-dev doxygen graphviz
 )
 if [ "${1:-}" = "--test" ]; then
   PACKAGES+=(
@@ -16,7 +18,11 @@ if [ "${1:-}" = "--test" ]; then
     odbc-postgresql odbc-mariadb tdsodbc
     clang libclang-rt-14-dev clang-format
     xvfb xauth x11-utils imagemagick
+    fpc mono-devel python3-zeep
   )
+  # node's soap client for the end-to-end tests; machines that already have Node.js (often from
+  # another source than Debian) keep theirs, since Debian's npm conflicts with it
+  command -v node >/dev/null || PACKAGES+=(nodejs npm)
 fi
 
 missing=()
