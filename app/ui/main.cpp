@@ -5,11 +5,15 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "CheckedGenerator.h"
 #include "LaunchOptions.h"
+#include "ProcessRunner.h"
 #include "Quillet_u.h"
 #include "WebServiceDM.h"
 #include "frmAbout_u.h"
 #include "frmLogin_u.h"
+#include "frmReplace_u.h"
+#include "frmWebServiceWizard.h"
 
 namespace {
 
@@ -73,10 +77,22 @@ int main(int argc, char* argv[]) {
     dm1->setAddressSource([&frmLogin] { return frmLogin.serverAddressText(); });
     // 5: the about box
     quillet::ui::TfrmAbout frmAbout(&quilletMain);
-    // 6, 7: the wizard and the replace dialog join here when they are built (the wizard is
-    // handed to the main window with controller().setGenerationWizard after attachForms)
+    // 6: the generation wizard; its generators list through the data module, its tools start
+    // through it
+    DataModuleProcessRunner wizardTools(dataModule);
+    quillet::wizard::TfrmWSWizard frmWSWizard(
+        &quilletMain, wizardTools, [&dataModule, &frmLogin](const std::string& databaseName) {
+            std::shared_ptr<TWebServiceCodeGen> generator =
+                quillet::wizard::MakeGenerator(databaseName, dataModule);
+            generator->UserName = frmLogin.values().UserName;
+            return generator;
+        });
+    // 7: the Replace dialog of the wizard's naming menu
+    quillet::wizard::TfrmReplace frmReplace(&frmWSWizard);
+    frmWSWizard.attachReplaceDialog(frmReplace);
 
     quilletMain.attachForms(dataModule, frmLogin, frmAbout);
+    quilletMain.controller().setGenerationWizard(&frmWSWizard);
     quillet::ui::presetLogin(options, frmLogin.values());
     frmLogin.loadEdits();
 

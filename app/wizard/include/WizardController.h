@@ -35,12 +35,13 @@ public:
     using GeneratorFactory =
         std::function<std::shared_ptr<TWebServiceCodeGen>(const std::string& databaseName)>;
 
-    WizardController(WizardHost& host, ReplaceController& replace, ProcessRunner& tools,
-                     GeneratorFactory makeGenerator);
+    WizardController(WizardHost& host, ProcessRunner& tools, GeneratorFactory makeGenerator);
     ~WizardController() override;
 
     // The complex types' and custom functions' texts a run adds to the service; none by default.
     void setServiceExtras(const ServiceExtras* extras) { m_extras = extras; }
+    // The Replace dialog's texts, which "Replace String ..." uses (it is made after the wizard).
+    void setReplaceController(const ReplaceController* replace) { m_replace = replace; }
 
     // The database the next showing is for.
     std::string DatabaseName;
@@ -134,7 +135,7 @@ private:
     TWebServiceCodeGen& generator() const;
 
     WizardHost& m_host;
-    ReplaceController& m_replace;
+    const ReplaceController* m_replace = nullptr;
     ProcessRunner& m_tools;
     GeneratorFactory m_makeGenerator;
     const ServiceExtras* m_extras = nullptr;

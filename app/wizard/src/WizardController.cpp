@@ -19,10 +19,9 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
-WizardController::WizardController(WizardHost& host, ReplaceController& replace,
-                                   ProcessRunner& tools, GeneratorFactory makeGenerator)
+WizardController::WizardController(WizardHost& host, ProcessRunner& tools,
+                                   GeneratorFactory makeGenerator)
     : m_host(host),
-      m_replace(replace),
       m_tools(tools),
       m_makeGenerator(std::move(makeGenerator)),
       m_values(DesignedWizardValues(programFolder())) {}
@@ -108,6 +107,8 @@ bool WizardController::TabVisible(WizardPage page) const {
 // ---- the run ----
 
 void WizardController::btnOKClick() {
+    if (m_run)
+        return;  // a run is under way
     TWebServiceCodeGen& g = generator();
     const GenerationSettings settings = RunSettingsOf(m_values);
     const std::vector<TableListRow> rows = RunRowsOf(m_rows);
@@ -327,9 +328,9 @@ void WizardController::NamingMenuClick(NamingOperation operation) {
             return;
         g.RemoveFromNames(*text);
     } else if (operation == NamingOperation::ReplaceString) {
-        if (!m_host.showReplaceDialog())
+        if (!m_replace || !m_host.showReplaceDialog())
             return;
-        g.ReplaceInNames(m_replace.FindText(), m_replace.ReplaceText());
+        g.ReplaceInNames(m_replace->FindText(), m_replace->ReplaceText());
     } else {
         ApplyNamingOperation(g, operation);
     }

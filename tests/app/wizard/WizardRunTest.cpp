@@ -213,7 +213,7 @@ TEST(WizardRun, AFailedListingIsReportedAndLeavesNoGenerator) {
     WizardHarness h;
     h.showForProject();
     auto failing = std::make_unique<WizardController>(
-        h.host, h.replace, h.tools, [](const std::string&) -> std::shared_ptr<TWebServiceCodeGen> {
+        h.host, h.tools, [](const std::string&) -> std::shared_ptr<TWebServiceCodeGen> {
             throw EListingError("The server could not list the tables");
         });
     failing->DatabaseName = "shop";

@@ -120,14 +120,15 @@ public:
 
     // A new wizard as at a program start: created, then given the database.
     void startProgram() {
-        wizard = std::make_unique<WizardController>(
-            host, replace, tools, [this](const std::string& database) {
+        wizard =
+            std::make_unique<WizardController>(host, tools, [this](const std::string& database) {
                 ++generatorsMade;
                 auto generator = std::make_shared<TWebServiceCodeGen>(database, model);
                 generator->Clock = fixedTime;
                 return generator;
             });
         wizard->RunSleep = [](int) {};
+        wizard->setReplaceController(&replace);
         wizard->FormCreate();
         wizard->DatabaseName = "shop";
     }
