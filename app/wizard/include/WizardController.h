@@ -104,7 +104,8 @@ public:
     bool TabVisible(WizardPage page) const;
     WizardPage ActivePage() const { return m_activePage; }
     void setActivePage(WizardPage page) { m_activePage = page; }
-    bool OkEnabled() const { return m_okEnabled; }
+    // never while a run works, also before it has begun to write
+    bool OkEnabled() const { return m_okEnabled && !m_run; }
     const char* CloseCaption() const { return m_finished ? kCloseCaption : kCancelCaption; }
     bool RunActive() const { return m_run && m_run->RunActive(); }
     bool Finished() const { return m_finished; }

@@ -1,0 +1,391 @@
+// The wizard dialog as the user meets it, driven with QTest on the offscreen platform over a
+// scratch SQLite copy of the sample database: pages, captions and defaults, the key filters, the
+// naming menu, and a real run from OK with its coloured log, its bar and a cancel.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSemaphore>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "../database/DataModuleTestSupport.h"
+#include "CheckedGenerator.h"
+#include "WizardTestSupport.h"
+#include "frmReplace_u.h"
+#include "frmWebServiceWizard.h"
+
+namespace quillet::test {
+namespace {
+
+using quillet::wizard::TfrmReplace;
+using quillet::wizard::TfrmWSWizard;
+namespace fs = std::filesystem;
+
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "wizard_widget_tests";
+        static char* argv[] = {name, nullptr};
+        m_application = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { m_application.reset(); }
+
+private:
+    std::unique_ptr<QApplication> m_application;
+};
+const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// The sample's entries the wizard lists ("Order Details" and "Customer Orders" hold blanks).
+const QStringList kSampleEntries = {"customers", "orders", "products", "Order_Details_alias",
+                                    "product_list"};
+
+QColor colourOfLine(const QTextEdit* log, const QString& text) {
+    for (QTextBlock block = log->document()->begin(); block.isValid(); block = block.next())
+        if (block.text() == text)
+            return block.begin().fragment().charFormat().foreground().color();
+    ADD_FAILURE() << "no line " << text.toStdString();
+    return {};
+}
+
+bool hasLine(const QTextEdit* log, const QString& text) {
+    for (QTextBlock block = log->document()->begin(); block.isValid(); block = block.next())
+        if (block.text() == text)
+            return true;
+    return false;
+}
+
+std::vector<bool> visibleTabs(const TfrmWSWizard& wizard) {
+    std::vector<bool> visible;
+    for (int i = 0; i < wizard.PageControl->count(); ++i)
+        visible.push_back(wizard.PageControl->isTabVisible(i));
+    return visible;
+}
+
+class WizardDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        backend = Backend::create(BackendKind::SQLite);
+        backend->exec(sampleScript(BackendKind::SQLite));
+        fs::create_directory_symlink(fs::path(installFolder()) / "Metadata",
+                                     install.path() + "Metadata");
+        connected = std::make_unique<ConnectedDataModule>(*backend, install.path());
+        tools = std::make_unique<DataModuleProcessRunner>(connected->dm);
+        wizard =
+            std::make_unique<TfrmWSWizard>(nullptr, *tools, [this](const std::string& database) {
+                return quillet::wizard::MakeGenerator(database, connected->dm);
+            });
+        replace = new TfrmReplace(wizard.get());
+        wizard->attachReplaceDialog(*replace);
+        wizard->askYesNoHandler = [this](const std::string& text, const std::string& caption) {
+            questions.push_back(caption + ": " + text);
+            return answer;
+        };
+        wizard->setDatabaseName("main");
+    }
+    void TearDown() override { wizard.reset(); }
+
+    // Shows the dialog as Generate does, without entering its own loop.
+    void showDialog() {
+        ASSERT_TRUE(wizard->prepareShowing());
+        wizard->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard.get()));
+    }
+
+    // Types the project name and points the output folder at the scratch folder.
+    void fillProject() {
+        wizard->edtProject->setFocus();
+        QTest::keyClicks(wizard->edtProject, "Shop");
+        wizard->controller().Values().ProjectPath = install.outputFolder();
+        wizard->controller().Values().ServiceName = "ShopService";
+        wizard->controller().dispatch([] {});
+    }
+
+    RunInstallFolder install;
+    ConfigHome config;
+    std::unique_ptr<Backend> backend;
+    std::unique_ptr<ConnectedDataModule> connected;
+    std::unique_ptr<DataModuleProcessRunner> tools;
+    std::unique_ptr<TfrmWSWizard> wizard;
+    TfrmReplace* replace = nullptr;
+    std::vector<std::string> questions;
+    bool answer = true;
+};
+
+TEST_F(WizardDialog, PagesCaptionsAndDefaults) {
+    showDialog();
+    EXPECT_EQ(wizard->windowTitle(), "Web Service Parameters");
+    QStringList tabs;
+    for (int i = 0; i < wizard->PageControl->count(); ++i)
+        tabs << wizard->PageControl->tabText(i);
+    EXPECT_EQ(tabs, (QStringList{"Project", "Database", "Web Service", "Code Generation",
+                                 "Compilers", "Progress"}));
+    EXPECT_EQ(visibleTabs(*wizard), (std::vector<bool>{true, false, false, false, false, false}));
+    EXPECT_FALSE(wizard->btnOK->isEnabled());
+    EXPECT_EQ(wizard->btnOK->text(), "&OK");
+    EXPECT_EQ(wizard->btnCancel->text(), "&Cancel");
+    EXPECT_EQ(wizard->edtProjectPath->text().toStdString() + "/", install.path());
+    EXPECT_TRUE(wizard->edtProjectPath->isReadOnly());
+    EXPECT_EQ(wizard->edtServiceName->text(), "WebService1");
+    EXPECT_EQ(wizard->edtServicePort->value(), 80);
+    EXPECT_EQ(wizard->edtServicePort->minimum(), 32);
+    EXPECT_EQ(wizard->edtServicePort->maximum(), 32767);
+    EXPECT_EQ(wizard->edtCodeNamespace->text(), "ns1");
+    EXPECT_EQ(wizard->edtMSDEV->text().toStdString(), install.path() + "Tools/quillet-make");
+    EXPECT_EQ(wizard->edtDoxygen->text(), "/usr/bin/doxygen");
+    EXPECT_TRUE(wizard->edtMSWSDL->isReadOnly());
+    EXPECT_EQ(wizard->gbCustom->title(), "Custom Functions");
+    EXPECT_EQ(wizard->customFunctionsLayout()->count(), 0);
+    EXPECT_EQ(wizard->btnComplex->text(), "Complex Type Editor");
+
+    EXPECT_TRUE(wizard->cbCPP->isChecked());
+    EXPECT_FALSE(wizard->cbCPP->isEnabled());
+    EXPECT_TRUE(wizard->cbCGIWebService->isChecked());
+    EXPECT_FALSE(wizard->cbCGIWebService->isEnabled());
+    for (QCheckBox* box : {wizard->cbCPPSample, wizard->cbDelphi, wizard->cbDelphiSample,
+                           wizard->cbConsoleWebService})
+        EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
+    for (QCheckBox* box : {wizard->cbCompileDLL, wizard->cbCompileWebService, wizard->cbCompileHelp,
+                           wizard->cbShowCompiler})
+        EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+    QStringList clients;
+    for (int i = 0; i < wizard->lbServiceClients->count(); ++i) {
+        clients << wizard->lbServiceClients->item(i)->text();
+        EXPECT_EQ(wizard->lbServiceClients->item(i)->checkState(), Qt::Checked);
+    }
+    EXPECT_EQ(clients, (QStringList{"C#", "VB (.NET)", "C++(.NET)", "Borland Delphi",
+                                    "Borland C++ Builder", "Java"}));
+
+    // the table list: ID with its check box, names, read-only cells, the key in the row's data
+    QStringList headers;
+    for (int i = 0; i < wizard->lvTables->columnCount(); ++i)
+        headers << wizard->lvTables->horizontalHeaderItem(i)->text();
+    EXPECT_EQ(headers, (QStringList{"ID", "Name", "Class", "Module", "Type"}));
+    EXPECT_EQ(wizard->lvTables->columnWidth(0), 40);
+    EXPECT_EQ(wizard->lvTables->columnWidth(1), 152);
+    QStringList names;
+    for (int row = 0; row < wizard->lvTables->rowCount(); ++row) {
+        names << wizard->lvTables->item(row, 1)->text();
+        QTableWidgetItem* id = wizard->lvTables->item(row, 0);
+        EXPECT_EQ(id->checkState(), Qt::Checked);
+        EXPECT_EQ(id->text(), QString::number(id->data(Qt::UserRole).toInt()));
+        for (int column = 0; column < 5; ++column)
+            EXPECT_FALSE(wizard->lvTables->item(row, column)->flags() & Qt::ItemIsEditable);
+    }
+    EXPECT_EQ(names, kSampleEntries);
+    EXPECT_EQ(wizard->lvTables->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+    QStringList menu;
+    for (QAction* action : wizard->mnuEdit->actions())
+        menu << (action->isSeparator() ? "-" : action->text());
+    EXPECT_EQ(menu, (QStringList{"Capitalize and Remove _", "-", "Uppercase All", "Lowercase All",
+                                 "Capitalize First Letter", "Capitalize After _", "Remove _",
+                                 "Remove String ...", "Replace String ...", "-", "Reset Names"}));
+    EXPECT_EQ(wizard->btnEdit->text(), "Classes && Modules");
+    EXPECT_EQ(wizard->btnSelect->text(), "&Select");
+
+    EXPECT_TRUE(wizard->reProgress->isReadOnly());
+    EXPECT_EQ(wizard->reProgress->lineWrapMode(), QTextEdit::NoWrap);
+
+    EXPECT_EQ(replace->windowTitle(), "Replace");
+    EXPECT_FALSE(replace->btnOK->isEnabled());
+}
+
+TEST_F(WizardDialog, KeyFiltersDropTypedCharactersButNotPastedOnes) {
+    showDialog();
+    wizard->edtProject->setFocus();
+    QTest::keyClicks(wizard->edtProject, "Sh op/:");
+    EXPECT_EQ(wizard->edtProject->text(), "Shop");
+    EXPECT_EQ(wizard->controller().Values().Project, "Shop");
+    EXPECT_EQ(visibleTabs(*wizard), (std::vector<bool>{true, true, true, true, true, false}));
+    EXPECT_TRUE(wizard->btnOK->isEnabled());
+
+    QApplication::clipboard()->setText(" x");
+    QTest::keySequence(wizard->edtProject, QKeySequence::Paste);
+    EXPECT_EQ(wizard->controller().Values().Project, "Shop x");
+
+    wizard->PageControl->setCurrentWidget(wizard->PageControl->widget(2));
+    wizard->edtServiceURL->setFocus();
+    wizard->edtServiceURL->selectAll();
+    QTest::keyClicks(wizard->edtServiceURL, "http://my host/?a");
+    EXPECT_EQ(wizard->edtServiceURL->text(), "http://myhost/a");
+    EXPECT_EQ(wizard->controller().Values().ServiceURL, "http://myhost/a");
+
+    // emptied again: only the Project tab, OK off
+    wizard->edtProject->selectAll();
+    QTest::keyClick(wizard->edtProject, Qt::Key_Delete);
+    EXPECT_EQ(visibleTabs(*wizard), (std::vector<bool>{true, false, false, false, false, false}));
+    EXPECT_FALSE(wizard->btnOK->isEnabled());
+}
+
+TEST_F(WizardDialog, NamingMenuSelectMenuAndReplaceDialog) {
+    showDialog();
+    fillProject();
+    wizard->mnuEdit->findChild<QAction*>("CapitalizeAll")->trigger();
+    EXPECT_EQ(wizard->lvTables->item(3, 2)->text(), "CORDER_DETAILS_ALIAS");
+    EXPECT_EQ(wizard->lvTables->item(3, 3)->text(), "ORDER_DETAILS_ALIAS");
+    EXPECT_EQ(wizard->lvTables->item(3, 1)->text(), "Order_Details_alias");
+
+    // Replace: the dialog opens, OK only once Find holds text, and keeps its texts
+    QTimer::singleShot(0, [this] {
+        EXPECT_FALSE(replace->btnOK->isEnabled());
+        QTest::keyClicks(replace->edtFind, "ALIAS");
+        QTest::keyClicks(replace->edtReplace, "View");
+        EXPECT_TRUE(replace->btnOK->isEnabled());
+        QTest::mouseClick(replace->btnOK, Qt::LeftButton);
+    });
+    wizard->mnuEdit->findChild<QAction*>("ReplaceString1")->trigger();
+    EXPECT_EQ(wizard->lvTables->item(3, 3)->text(), "ORDER_DETAILS_View");
+    QTimer::singleShot(0, [this] {
+        EXPECT_EQ(replace->edtFind->text(), "ALIAS");
+        EXPECT_EQ(replace->edtReplace->text(), "View");
+        QTest::mouseClick(replace->btnCancel, Qt::LeftButton);
+    });
+    wizard->mnuEdit->findChild<QAction*>("ReplaceString1")->trigger();
+
+    wizard->mnuSelect->findChild<QAction*>("None1")->trigger();
+    EXPECT_FALSE(wizard->btnOK->isEnabled());
+    EXPECT_EQ(wizard->lvTables->item(0, 0)->checkState(), Qt::Unchecked);
+    wizard->lvTables->item(1, 0)->setCheckState(Qt::Checked);  // as a click on the box does
+    EXPECT_TRUE(wizard->btnOK->isEnabled());
+    EXPECT_EQ(wizard->controller().CountCheckedEntries(), 1);
+
+    wizard->mnuEdit->findChild<QAction*>("ResetNames")->trigger();
+    EXPECT_EQ(wizard->lvTables->item(3, 3)->text(), "Order_Details_alias");
+    EXPECT_EQ(wizard->lvTables->item(1, 0)->checkState(), Qt::Checked) << "ticks survive";
+
+    // the Delphi interlock through the boxes
+    wizard->PageControl->setCurrentIndex(3);
+    wizard->cbDelphi->click();
+    EXPECT_FALSE(wizard->cbDelphiSample->isChecked());
+    wizard->cbDelphiSample->click();
+    EXPECT_TRUE(wizard->cbDelphiSample->isChecked());
+    EXPECT_TRUE(wizard->controller().Options().DelphiSample);
+    EXPECT_TRUE(wizard->controller().Options().Delphi);
+    EXPECT_TRUE(wizard->cbDelphi->isChecked());
+}
+
+TEST_F(WizardDialog, RunFromOkFillsTheColouredLogAndEndsWithClose) {
+    showDialog();
+    fillProject();
+    // the pauses after the tools are short here; the window is watched while the run works
+    wizard->controller().RunSleep = [](int) { QThread::msleep(20); };
+    int watched = 0;
+    bool okSeenEnabled = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!wizard->controller().RunActive())
+            return;
+        ++watched;
+        okSeenEnabled = okSeenEnabled || wizard->btnOK->isEnabled();
+        EXPECT_EQ(wizard->btnCancel->text(), "&Cancel");
+        EXPECT_TRUE(wizard->btnCancel->isEnabled());
+    });
+    watch.start(5);
+    QTest::mouseClick(wizard->btnOK, Qt::LeftButton);
+    watch.stop();
+
+    EXPECT_GT(watched, 0) << "the window kept working during the run";
+    EXPECT_FALSE(okSeenEnabled);
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(visibleTabs(*wizard), (std::vector<bool>{false, false, false, false, false, true}));
+    EXPECT_EQ(wizard->PageControl->currentIndex(), 5);
+    EXPECT_EQ(wizard->btnCancel->text(), "&Close");
+    EXPECT_FALSE(wizard->btnOK->isEnabled());
+    EXPECT_EQ(wizard->ProgressBar->maximum(), 3 * 5 + 5);
+    EXPECT_EQ(wizard->ProgressBar->value(), wizard->ProgressBar->maximum());
+    EXPECT_EQ(wizard->pnlProgress->text(), "Finished code generation ...");
+
+    EXPECT_TRUE(wizard->reProgress->document()->begin().text().startsWith("--- Starting --- ("));
+    const struct {
+        const char* text;
+        QColor colour;
+    } expected[] = {
+        {"Saving user options ...", Qt::black},
+        {"Generating : (C++) customers", QColor(0, 128, 0)},
+        {"Generating : (Delphi) product_list", QColor(0, 128, 0)},
+        {"Creating web service (C++) server code ...", QColor(0, 128, 0)},
+        {"Generating : (Web Service) orders", QColor(128, 128, 128)},
+        {"Finished code generation ...", QColor(0, 0, 255)},
+    };
+    for (const auto& line : expected)
+        EXPECT_EQ(colourOfLine(wizard->reProgress, line.text), line.colour) << line.text;
+    EXPECT_EQ(wizard->reProgress->document()->lastBlock().text(), "Finished code generation ...");
+
+    const std::string project = install.outputFolder() + "/Shop/";
+    for (const QString& module : kSampleEntries)
+        EXPECT_TRUE(fs::exists(project + "SRC/CPP/" + module.toStdString() + ".CPP")) << project;
+    EXPECT_TRUE(fs::exists(install.path() + "Quillet.ini"));
+
+    // Close ends the dialog; the next showing brings the pages back beside Progress
+    QTest::mouseClick(wizard->btnCancel, Qt::LeftButton);
+    EXPECT_FALSE(wizard->isVisible());
+    showDialog();
+    EXPECT_EQ(visibleTabs(*wizard), (std::vector<bool>{true, true, true, true, true, true}));
+    EXPECT_EQ(wizard->edtProject->text(), "Shop");
+    EXPECT_TRUE(wizard->btnOK->isEnabled());
+
+    // the folder exists now: No leaves it and the log untouched, OK asks again
+    answer = false;
+    const int lines = wizard->reProgress->document()->blockCount();
+    QTest::mouseClick(wizard->btnOK, Qt::LeftButton);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].rfind("Delete Folder Confirmation: Folder " + project + " exists.", 0),
+              0u);
+    EXPECT_EQ(wizard->reProgress->document()->blockCount(), lines);
+    EXPECT_TRUE(wizard->btnOK->isEnabled());
+    EXPECT_EQ(wizard->btnCancel->text(), "&Cancel");
+}
+
+TEST_F(WizardDialog, CancelDuringTheRunStopsItAndClosesTheDialog) {
+    showDialog();
+    fillProject();
+    // the run waits in its first pause until the test has pressed Cancel
+    QSemaphore cancelPressed;
+    wizard->controller().RunSleep = [&](int) { cancelPressed.acquire(); };
+    bool pressed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (pressed || !hasLine(wizard->reProgress, "Creating web service (C++) server code ..."))
+            return;
+        pressed = true;
+        QTest::mouseClick(wizard->btnCancel, Qt::LeftButton);
+        EXPECT_TRUE(wizard->isVisible()) << "closed only once the run has returned";
+        cancelPressed.release(100);
+    });
+    watch.start(5);
+    QTest::mouseClick(wizard->btnOK, Qt::LeftButton);
+    watch.stop();
+
+    ASSERT_TRUE(pressed);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0],
+              "Cancel Operation: Are you sure you want to cancel the code generation process?");
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_TRUE(wizard->controller().LastRun()->cancelled);
+    EXPECT_EQ(wizard->reProgress->document()->lastBlock().text(), "Finished code generation ...");
+    EXPECT_FALSE(hasLine(wizard->reProgress, "Generating : (Web Service) customers"));
+    EXPECT_EQ(wizard->btnCancel->text(), "&Close");
+}
+
+}  // namespace
+}  // namespace quillet::test
