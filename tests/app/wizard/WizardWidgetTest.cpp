@@ -24,12 +24,17 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <memory>
 
 #include "../database/DataModuleTestSupport.h"
 #include "CheckedGenerator.h"
+#include "LoginValues.h"
+#include "Quillet_u.h"
 #include "WizardTestSupport.h"
+#include "frmAbout_u.h"
+#include "frmLogin_u.h"
 #include "frmReplace_u.h"
 #include "frmWebServiceWizard.h"
 
@@ -385,6 +390,74 @@ TEST_F(WizardDialog, CancelDuringTheRunStopsItAndClosesTheDialog) {
     EXPECT_EQ(wizard->reProgress->document()->lastBlock().text(), "Finished code generation ...");
     EXPECT_FALSE(hasLine(wizard->reProgress, "Generating : (Web Service) customers"));
     EXPECT_EQ(wizard->btnCancel->text(), "&Close");
+}
+
+// Runs action on the next modal dialog as soon as it shows.
+void whenModalShows(std::function<void(QWidget*)> action) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            action(modal);
+        }
+    });
+    timer->start(10);
+}
+
+TEST(WizardInMainWindow, GenerateOpensTheWizardForTheSelectedDatabase) {
+    RunInstallFolder install;
+    ConfigHome config;
+    for (const char* folder : {"Metadata", "FixScripts"})
+        fs::create_directory_symlink(fs::path(installFolder()) / folder, install.path() + folder);
+    std::unique_ptr<Backend> backend = Backend::create(BackendKind::SQLite);
+    backend->exec("CREATE TABLE items (id INTEGER PRIMARY KEY, name VARCHAR(40));");
+
+    // the forms in the program's order, the wizard and the Replace dialog last
+    quillet::ui::TQuilletMain window;
+    auto* login = new quillet::ui::TfrmLogin(&window);
+    Tdm1 dataModule;
+    dm1 = &dataModule;
+    dataModule.setAddressSource([login] { return login->serverAddressText(); });
+    auto* about = new quillet::ui::TfrmAbout(&window);
+    DataModuleProcessRunner tools(dataModule);
+    std::vector<std::string> databasesAsked;
+    TfrmWSWizard wizard(&window, tools, [&](const std::string& database) {
+        databasesAsked.push_back(database);
+        return quillet::wizard::MakeGenerator(database, dataModule);
+    });
+    TfrmReplace replace(&wizard);
+    wizard.attachReplaceDialog(replace);
+    window.attachForms(dataModule, *login, *about);
+    window.controller().setGenerationWizard(&wizard);
+    login->values().serverTypeIndex = quillet::ui::serverChoiceIndex(11);
+    login->values().serverIP = backend->address();
+    login->loadEdits();
+
+    whenModalShows([login](QWidget* modal) {
+        ASSERT_EQ(modal, login);
+        QTest::mouseClick(login->btnOK, Qt::LeftButton);
+    });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.tvSQLServer->topLevelItemCount() == 1; }));
+    QTreeWidgetItem* database = window.tvSQLServer->topLevelItem(0)->child(0);
+    ASSERT_NE(database, nullptr);
+    window.tvSQLServer->setCurrentItem(database);
+    ASSERT_TRUE(window.btnGenerate->isEnabled());
+
+    QStringList listed;
+    whenModalShows([&](QWidget* modal) {
+        ASSERT_EQ(modal, &wizard);
+        for (int row = 0; row < wizard.lvTables->rowCount(); ++row)
+            listed << wizard.lvTables->item(row, 1)->text();
+        QTest::mouseClick(wizard.btnCancel, Qt::LeftButton);
+    });
+    window.btnGenerate->trigger();
+    EXPECT_EQ(databasesAsked, std::vector<std::string>{database->text(0).toStdString()});
+    EXPECT_EQ(listed, QStringList{"items"});
+    EXPECT_FALSE(wizard.isVisible());
+    window.close();
+    dm1 = nullptr;
 }
 
 }  // namespace
