@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of Quillet as a user sees it, taken under Xvfb: the main window connected to the
-# sample database, the columns view, the Fix Database dialog before and after a fix run, and the
-# about box. The program is driven with xdotool like a user would: keys and clicks.
+# sample database, the columns view, the Fix Database dialog before and after a fix run, the
+# about box, and the generation wizard: each page, the naming menu open, a finished run's log. The program is driven with xdotool like a user would: keys and clicks.
 #
 #   scripts/screenshots.sh [OUTPUT_FOLDER]      (default: build/screenshots)
 #
@@ -35,6 +35,11 @@ WORK=$(mktemp -d)
 export XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 cp "$BUILD_DIR/bin/shop.db" "$WORK/shop.db"
+# the wizard's settings of this session: its project goes to the scratch folder
+export XDG_CONFIG_HOME="$WORK/config"
+mkdir -p "$XDG_CONFIG_HOME/Quillet" "$WORK/out"
+printf '[General]\r\nAuthor=Ann Example\r\nVersion=1.0\r\nProjectPath=%s\r\n' "$WORK/out" \
+  > "$XDG_CONFIG_HOME/Quillet/Quillet.ini"
 touch "$WORK/started"
 QUILLET_PID=""
 cleanup() {
@@ -105,4 +110,44 @@ xdotool windowfocus --sync "$main" key alt+h a
 about=$(window About)
 sleep 0.3
 shot "$about" about.png
+xdotool key Escape
+sleep 0.5
+
+# the generation wizard for the fixed database: a project name shows the other pages
+xdotool windowfocus --sync "$main" key alt+g
+wizard=$(window "Web Service Parameters")
+sleep 0.5
+xdotool windowfocus --sync "$wizard" type Shop
+sleep 0.3
+shot "$wizard" wizard-project.png
+tab() {  # clicks the tab at x on the wizard's tab bar
+  xdotool mousemove --window "$wizard" "$1" 24 click 1
+  sleep 0.4
+}
+tab 117
+shot "$wizard" wizard-database.png
+# the naming menu open: a pop-up window of its own, so the picture is taken from the screen
+xdotool mousemove --window "$wizard" 212 454 click 1
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$wizard")"
+import -window root -crop "640x560+$X+$Y" "$WORK/raw.png"
+/usr/bin/convert "$WORK/raw.png" -bordercolor '#5b6873' -border 1 "$OUT/wizard-naming-menu.png"
+echo "screenshots: $OUT/wizard-naming-menu.png"
+# "Capitalize and Remove _"
+xdotool key Down Return
+sleep 0.4
+tab 207
+shot "$wizard" wizard-web-service.png
+tab 320
+shot "$wizard" wizard-code-generation.png
+tab 426
+shot "$wizard" wizard-compilers.png
+# OK: the run writes the project into the scratch folder while the log fills
+xdotool key alt+o
+for _ in $(seq 120); do
+  [ -f "$WORK/out/Shop/WebService/Server/ws_Product_list.CPP" ] && break
+  sleep 0.5
+done
+sleep 3
+shot "$wizard" wizard-progress.png
 xdotool key Escape
