@@ -39,7 +39,9 @@ public:
     virtual ~Backend() = default;
 
     // Creates a fresh database; null (with reason set) when the server is not configured.
-    static std::unique_ptr<Backend> create(BackendKind kind, std::string* reason = nullptr);
+    // nameTail, when given, ends the database's name (PostgreSQL only; for hostile names).
+    static std::unique_ptr<Backend> create(BackendKind kind, std::string* reason = nullptr,
+                                           const std::string& nameTail = "");
 
     BackendKind kind() const { return m_kind; }
     // Client code of the client layer (11 SQLite, 10 PostgreSQL, 9 MySQL).

@@ -331,6 +331,35 @@ TEST(DataModuleLogin, ScriptFoldersAndMissingScripts) {
     quillet::setProgramFolder(installFolder());
 }
 
+// A database whose owner turned standard_conforming_strings off and whose name ends a quoted
+// literal early with a backslash: listing it runs nothing of the name.
+TEST(HostileDatabaseName, BackslashQuoteWithStandardStringsOffRunsNothing) {
+    std::unique_ptr<Backend> backend;
+    std::string reason;
+    backend = Backend::create(BackendKind::PostgreSQL, &reason, "m\\' OR public.evil() --");
+    if (!backend) {
+        if (runningInCI())
+            FAIL() << reason;
+        GTEST_SKIP() << reason;
+    }
+    backend->exec(
+        "CREATE TABLE harmed (n INTEGER); CREATE TABLE shown (n INTEGER, t VARCHAR(5));"
+        "CREATE FUNCTION public.evil() RETURNS boolean LANGUAGE sql"
+        " AS $$ INSERT INTO harmed VALUES (1); SELECT false $$;"
+        "ALTER DATABASE " +
+        backend->quoteIdentifier(backend->databaseName()) +
+        " SET standard_conforming_strings = off");
+    ConnectedDataModule connected(*backend);
+    Tdm1& dm = connected.dm;
+    ArrayOfTablesViews items;
+    dm.GetTablesAndViews(backend->databaseName(), items);
+    EXPECT_EQ(names(items, 'T'), (std::vector<std::string>{"harmed", "shown"})) << dm.LastError;
+    ArrayOfTableColumns columns;
+    dm.GetTableColumns(backend->databaseName(), "shown", columns);
+    EXPECT_EQ(columns.size(), 2u) << dm.LastError;
+    EXPECT_EQ(backend->queryValue("SELECT count(*) FROM harmed"), "0");
+}
+
 TEST(StrictListings, ADeadServerFailsEveryListingWithTheLibrarysText) {
     quillet::setProgramFolder(installFolder());
     Tdm1 dm;
