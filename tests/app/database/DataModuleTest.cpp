@@ -335,13 +335,7 @@ TEST(DataModuleLogin, ScriptFoldersAndMissingScripts) {
 // literal early with a backslash: listing it runs nothing of the name.
 TEST(HostileDatabaseName, BackslashQuoteWithStandardStringsOffRunsNothing) {
     std::unique_ptr<Backend> backend;
-    std::string reason;
-    backend = Backend::create(BackendKind::PostgreSQL, &reason, "m\\' OR public.evil() --");
-    if (!backend) {
-        if (runningInCI())
-            FAIL() << reason;
-        GTEST_SKIP() << reason;
-    }
+    QUILLET_REQUIRE_NAMED_BACKEND(backend, BackendKind::PostgreSQL, "m\\' OR public.evil() --");
     backend->exec(
         "CREATE TABLE harmed (n INTEGER); CREATE TABLE shown (n INTEGER, t VARCHAR(5));"
         "CREATE FUNCTION public.evil() RETURNS boolean LANGUAGE sql"
@@ -358,6 +352,17 @@ TEST(HostileDatabaseName, BackslashQuoteWithStandardStringsOffRunsNothing) {
     dm.GetTableColumns(backend->databaseName(), "shown", columns);
     EXPECT_EQ(columns.size(), 2u) << dm.LastError;
     EXPECT_EQ(backend->queryValue("SELECT count(*) FROM harmed"), "0");
+}
+
+// A database whose name holds the table placeholder: its tables still show their columns.
+TEST(PlaceholderInAName, ADatabaseNamedLikeThePlaceholderListsColumns) {
+    std::unique_ptr<Backend> backend;
+    QUILLET_REQUIRE_NAMED_BACKEND(backend, BackendKind::PostgreSQL, "{{__TABLE_NAME__}}");
+    backend->exec("CREATE TABLE t (a INTEGER, b VARCHAR(3))");
+    ConnectedDataModule connected(*backend);
+    ArrayOfTableColumns columns;
+    connected.dm.GetTableColumns(backend->databaseName(), "t", columns);
+    EXPECT_EQ(columns.size(), 2u) << connected.dm.LastError;
 }
 
 TEST(StrictListings, ADeadServerFailsEveryListingWithTheLibrarysText) {
