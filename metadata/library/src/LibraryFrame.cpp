@@ -38,6 +38,12 @@ void copyTerminated(char* field, size_t size, std::string_view text) {
     field[length] = '\0';
 }
 
+void copyTerminated(char* field, size_t size, const char* text) {
+    if (size == 0)
+        return;
+    copyTerminated(field, size, std::string_view(text ? text : "", boundedLength(text, size - 1)));
+}
+
 size_t boundedLength(const char* text, size_t size) {
     return text ? strnlen(text, size) : 0;
 }
