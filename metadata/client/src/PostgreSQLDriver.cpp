@@ -390,6 +390,16 @@ public:
                PQtransactionStatus(m_conn) == PQTRANS_IDLE;
     }
 
+    // DISCARD ALL returns every setting to the session's defaults, which include the start-up
+    // options; they are checked again all the same.
+    bool resetSession() override {
+        if (!isReusable())
+            return false;
+        run(m_conn, "DISCARD ALL");
+        ensureSessionSettings(m_conn);
+        return true;
+    }
+
 private:
     PGconn* m_conn = nullptr;
     bool m_autoCommit = true;
