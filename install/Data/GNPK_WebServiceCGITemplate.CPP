@@ -11,7 +11,8 @@
 int main()
 {
   struct soap soap;
-  soap_init(&soap);
+  // strings travel as UTF-8, byte for byte as the database holds them
+  soap_init1(&soap, SOAP_C_UTFSTRING);
   soap.recv_timeout = 30;
   int result = soap_serve(&soap);
   soap_destroy(&soap);

@@ -71,7 +71,8 @@ int main(int argc, char **argv)
   sigaction(SIGTERM, &stop, NULL);
 
   struct soap soap;
-  soap_init(&soap);
+  // strings travel as UTF-8, byte for byte as the database holds them
+  soap_init1(&soap, SOAP_C_UTFSTRING);
   soap.bind_flags = SO_REUSEADDR;
   soap.send_timeout = 30;
   soap.recv_timeout = 30;

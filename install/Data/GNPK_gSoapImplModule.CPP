@@ -66,7 +66,7 @@ int select_by_key({{__CLASS_NAME__}} &table, struct soap *soap, const char *key)
     result->__size = (int)count;
     for (long j = 0; j < count; j++)
     {
-        {{__WS_COPY_STRUCT_MEMBERS__}}
+    {{__WS_COPY_STRUCT_MEMBERS__}}
     }
     return result;
 }
@@ -76,7 +76,7 @@ int select_by_key({{__CLASS_NAME__}} &table, struct soap *soap, const char *key)
 void record_of_row(const struct {{__WS_NAMESPACE__}}__{{__WS_STRUCT_NAME__}} *m_RecPtr, {{__RECORD_STRUCTURE_NAME__}} &rec_ptr)
 {
     memset(&rec_ptr, 0, sizeof(rec_ptr));
-    {{__WS_COPY_STRUCT_MEMBERS2__}}
+  {{__WS_COPY_STRUCT_MEMBERS2__}}
 }
 </TABLE_ONLY>
 }  // namespace
