@@ -28,6 +28,10 @@ public:
                                           const std::string& programFolder,
                                           const std::string& definitionsFile = "");
 
+    // The complex types of a definitions file, by default the program's own (where a missing
+    // file gives none). Throws EFOpenError or EDefinitionsError.
+    static complex::ComplexTypeModel LoadDefinitions(const std::string& definitionsFile = "");
+
     std::string ClassDefs() const override;
     std::string FunctionDeclarations() const override;
     std::string ClassImpl() const override;

@@ -23,15 +23,19 @@ ProjectServiceExtras ProjectServiceExtras::FromFiles(const std::string& project,
                                                      const std::string& nameSpace,
                                                      const std::string& programFolder,
                                                      const std::string& definitionsFile) {
+    return ProjectServiceExtras(LoadDefinitions(definitionsFile), FunctionStore(project).LoadAll(),
+                                nameSpace, programFolder);
+}
+
+complex::ComplexTypeModel ProjectServiceExtras::LoadDefinitions(
+    const std::string& definitionsFile) {
     const std::string definitions = definitionsFile.empty()
                                         ? programFileForReading(complex::kDefinitionsFile)
                                         : definitionsFile;
-    complex::ComplexTypeModel types;
     std::error_code missing;
-    if (!definitionsFile.empty() || std::filesystem::exists(definitions, missing))
-        types = complex::ReadDefinitionsFile(definitions);
-    return ProjectServiceExtras(std::move(types), FunctionStore(project).LoadAll(), nameSpace,
-                                programFolder);
+    if (definitionsFile.empty() && !std::filesystem::exists(definitions, missing))
+        return {};
+    return complex::ReadDefinitionsFile(definitions);
 }
 
 std::string ProjectServiceExtras::ClassDefs() const {
