@@ -28,7 +28,8 @@ std::optional<uint8_t> parseServerType(const std::string& text) {
 const std::set<std::string>& commandValueOptions() {
     static const std::set<std::string> options = [] {
         std::set<std::string> all = settingOptions();
-        all.insert({"--tables", "--clients", "--vc", "--doxygen", "--hhc", "--graphviz"});
+        all.insert(
+            {"--tables", "--clients", "--vc", "--doxygen", "--hhc", "--graphviz", "--definitions"});
         return all;
     }();
     return options;
@@ -186,6 +187,13 @@ std::string usageText() {
            "             --clients cs,vb,cpp,delphi,cppbuilder --compile-dll --compile-service\n"
            "             --docs --show-compiler --overwrite\n"
            "             --vc PATH --wsdl PATH --doxygen PATH --hhc PATH --graphviz DIR\n"
+           "             --definitions FILE (the complex types; the program's own by default)\n"
+           "  complex-types [--definitions FILE] [--namespace NS] defs|impl|snippet|names\n"
+           "                         the class definitions, their implementations, the code\n"
+           "                         snippet or the type names of the complex types (NS: the\n"
+           "                         code namespace, ns1 by default)\n"
+           "  functions --project P [--namespace NS] declarations|implementations\n"
+           "                         the declarations or skeletons of P's custom functions\n"
            "\n"
            "Exit status: 0 success, 1 failure (the library's error text on standard error),\n"
            "2 wrong usage.\n";

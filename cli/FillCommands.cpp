@@ -7,6 +7,7 @@
 #include "DatabaseCommands.h"
 #include "GenerationSettings.h"
 #include "GeneratorText.h"
+#include "RunChecks.h"
 #include "SqlTypeMap.h"
 #include "WebServiceCodeGen.h"
 
@@ -21,6 +22,11 @@ int usage(std::ostream& err, const std::string& message) {
         << "settings: --project P --output-folder F --author A --version V --copyright-file FILE\n"
         << "          --namespace N --service S --url U --port N --wsdl-tool PATH\n";
     return 2;
+}
+
+int refuse(const std::string& reason, std::ostream& err) {
+    err << "quillet-cli: " << reason << "\n";
+    return 1;
 }
 
 }  // namespace
@@ -70,6 +76,11 @@ int runFillCommand(MetadataSource& source, const std::string& userName,
                     index = static_cast<int>(i);
             if (index < 0)
                 return reportMissingTable(database, table, err);
+            // names that are no identifiers would reach the generated code as they are
+            if (std::string refusal = quillet::wizard::EntryNameRefusal(
+                    generator.Modules[static_cast<size_t>(index)]);
+                !refusal.empty())
+                return refuse(refusal, err);
             text = generator.FillModuleTemplate(index, arguments.positional[2], delphi);
         }
         out.write(text.data(), static_cast<std::streamsize>(text.size()));

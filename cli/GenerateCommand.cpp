@@ -11,6 +11,7 @@
 #include "GenerationRun.h"
 #include "GeneratorText.h"
 #include "ProgramFolder.h"
+#include "ProjectServiceExtras.h"
 
 namespace quillet::cli {
 
@@ -21,6 +22,7 @@ struct GenerateArguments {
     GenerationSettings settings;
     GenerationOptions options;
     std::optional<std::vector<std::string>> tables;
+    std::string definitions;  // the complex types' file; the program's own when empty
     bool overwrite = false;
 };
 
@@ -74,7 +76,7 @@ std::map<std::string, std::string GenerationSettings::*> toolOptions() {
 
 std::set<std::string> valueNames() {
     std::set<std::string> names = settingOptions();
-    names.insert({"--tables", "--clients"});
+    names.insert({"--tables", "--clients", "--definitions"});
     for (const auto& [name, setting] : toolOptions())
         names.insert(name);
     return names;
@@ -107,6 +109,8 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& comman
             projectGiven = projectGiven || option == "--project";
         } else if (auto tool = tools.find(option); tool != tools.end()) {
             parsed.settings.*(tool->second) = value;
+        } else if (option == "--definitions") {
+            parsed.definitions = value;
         } else if (option == "--tables") {
             parsed.tables = splitList(value);
         } else if (option == "--clients") {
@@ -213,6 +217,7 @@ std::string generateUsageText() {
            "            --compile-dll --compile-service --docs --show-compiler\n"
            "  tools:    --vc PATH (Tools/quillet-make) --wsdl PATH (/usr/bin/wsdl)\n"
            "            --doxygen PATH (/usr/bin/doxygen) --hhc PATH --graphviz DIR (/usr/bin)\n"
+           "  --definitions FILE  the complex types (the program's Data/Complex.XTDEF)\n"
            "  --overwrite  write into an existing project folder\n";
 }
 
@@ -237,8 +242,14 @@ int runGenerateCommand(Tdm1& dataModule, const std::string& userName,
 
         PrintingObserver observer(out, colour, arguments.overwrite);
         DataModuleProcessRunner tools(dataModule);
-        ServiceExtras noExtras;
-        GenerationRun run(*generator, observer, tools, noExtras, quillet::programFolder());
+        // the complex types and the project's custom functions, checked before anything is
+        // written
+        const quillet::wizard::ProjectServiceExtras extras =
+            quillet::wizard::ProjectServiceExtras::FromFiles(
+                arguments.settings.ProjectName, arguments.settings.Namespace,
+                quillet::programFolder(), arguments.definitions);
+        extras.Check();
+        GenerationRun run(*generator, observer, tools, extras, quillet::programFolder());
         run.Settings = arguments.settings;
         run.Options = arguments.options;
         RunResult result = run.Run(rows);

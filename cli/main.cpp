@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "CliOptions.h"
+#include "ComplexCommands.h"
 #include "DatabaseCommands.h"
 #include "FillCommands.h"
 #include "GenerateCommand.h"
@@ -67,15 +68,20 @@ int main(int argc, char** argv) {
         std::cout << usageText();
         return 0;
     }
-    const bool known = !options.command.empty() &&
-                       (isDatabaseCommand(options.command[0]) ||
-                        isFillCommand(options.command[0]) || isGenerateCommand(options.command[0]));
+    const bool known =
+        !options.command.empty() &&
+        (isDatabaseCommand(options.command[0]) || isFillCommand(options.command[0]) ||
+         isGenerateCommand(options.command[0]) || isComplexCommand(options.command[0]));
     if (!known) {
         if (!options.command.empty())
             std::cerr << "quillet-cli: unknown command: " << options.command[0] << "\n\n";
         std::cerr << usageText();
         return 2;
     }
+
+    // the complex types and custom functions need no database
+    if (isComplexCommand(options.command[0]))
+        return runComplexCommand(options.command, std::cout, std::cerr);
 
     Tdm1 dataModule;
     dm1 = &dataModule;

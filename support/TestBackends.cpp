@@ -75,18 +75,19 @@ private:
 
 class PostgreSQLBackend : public Backend {
 public:
-    PostgreSQLBackend() : Backend(BackendKind::PostgreSQL) {
-        m_database = "qt_" + uniqueSuffix();
+    explicit PostgreSQLBackend(const std::string& nameTail) : Backend(BackendKind::PostgreSQL) {
+        m_database = "qt_" + uniqueSuffix() + nameTail;
         PGconn* admin = open("postgres");
-        run(admin, "CREATE DATABASE " + m_database);
+        run(admin, "CREATE DATABASE " + quoteIdentifier(m_database));
         PQfinish(admin);
         m_conn = open(m_database);
     }
     ~PostgreSQLBackend() override {
         PQfinish(m_conn);
         if (PGconn* admin = tryOpen("postgres")) {
-            PQclear(
-                PQexec(admin, ("DROP DATABASE IF EXISTS " + m_database + " WITH (FORCE)").c_str()));
+            PQclear(PQexec(
+                admin, ("DROP DATABASE IF EXISTS " + quoteIdentifier(m_database) + " WITH (FORCE)")
+                           .c_str()));
             PQfinish(admin);
         }
     }
@@ -267,7 +268,8 @@ std::string missingServerReason(BackendKind kind) {
     return "";
 }
 
-std::unique_ptr<Backend> Backend::create(BackendKind kind, std::string* reason) {
+std::unique_ptr<Backend> Backend::create(BackendKind kind, std::string* reason,
+                                         const std::string& nameTail) {
     std::string missing = missingServerReason(kind);
     if (!missing.empty()) {
         if (reason)
@@ -278,7 +280,7 @@ std::unique_ptr<Backend> Backend::create(BackendKind kind, std::string* reason) 
         case BackendKind::SQLite:
             return std::make_unique<SQLiteBackend>();
         case BackendKind::PostgreSQL:
-            return std::make_unique<PostgreSQLBackend>();
+            return std::make_unique<PostgreSQLBackend>(nameTail);
         case BackendKind::MariaDB:
             return std::make_unique<MariaDBBackend>();
     }

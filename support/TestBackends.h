@@ -39,7 +39,9 @@ public:
     virtual ~Backend() = default;
 
     // Creates a fresh database; null (with reason set) when the server is not configured.
-    static std::unique_ptr<Backend> create(BackendKind kind, std::string* reason = nullptr);
+    // nameTail, when given, ends the database's name (PostgreSQL only; for hostile names).
+    static std::unique_ptr<Backend> create(BackendKind kind, std::string* reason = nullptr,
+                                           const std::string& nameTail = "");
 
     BackendKind kind() const { return m_kind; }
     // Client code of the client layer (11 SQLite, 10 PostgreSQL, 9 MySQL).
@@ -72,13 +74,16 @@ private:
 
 // Inside a test or SetUp(): sets `target` (a std::unique_ptr<Backend>) to a fresh scratch
 // database, or stops the test: a skip locally, a failure in CI.
-#define QUILLET_REQUIRE_BACKEND(target, kind)                              \
-    do {                                                                   \
-        std::string quillet_reason_;                                       \
-        target = ::quillet::test::Backend::create(kind, &quillet_reason_); \
-        if (!target) {                                                     \
-            if (::quillet::test::runningInCI())                            \
-                FAIL() << quillet_reason_;                                 \
-            GTEST_SKIP() << quillet_reason_;                               \
-        }                                                                  \
+#define QUILLET_REQUIRE_BACKEND(target, kind) QUILLET_REQUIRE_NAMED_BACKEND(target, kind, "")
+
+// The same, with the scratch database's name ending in nameTail.
+#define QUILLET_REQUIRE_NAMED_BACKEND(target, kind, nameTail)                        \
+    do {                                                                             \
+        std::string quillet_reason_;                                                 \
+        target = ::quillet::test::Backend::create(kind, &quillet_reason_, nameTail); \
+        if (!target) {                                                               \
+            if (::quillet::test::runningInCI())                                      \
+                FAIL() << quillet_reason_;                                           \
+            GTEST_SKIP() << quillet_reason_;                                         \
+        }                                                                            \
     } while (0)

@@ -11,6 +11,7 @@
 #include "Quillet_u.h"
 #include "WebServiceDM.h"
 #include "frmAbout_u.h"
+#include "frmComplexEditor_u.h"
 #include "frmLogin_u.h"
 #include "frmReplace_u.h"
 #include "frmWebServiceWizard.h"
@@ -49,6 +50,16 @@ quillet::ui::LaunchOptions parseOrExit(const std::vector<std::string>& arguments
     return options;
 }
 
+// The complex type editor as the main window's File menu opens it.
+class ComplexEditorForm : public quillet::ui::ModalForm {
+public:
+    explicit ComplexEditorForm(quillet::complex::TfrmComplexEditor& editor) : m_editor(editor) {}
+    void showModal() override { m_editor.showModal(); }
+
+private:
+    quillet::complex::TfrmComplexEditor& m_editor;
+};
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -67,8 +78,9 @@ int main(int argc, char* argv[]) {
 
     // 1: the main window
     quillet::ui::TQuilletMain quilletMain;
-    // 2: the complex type editor joins here when it is built (handed to the main window with
-    // controller().setComplexTypeEditor after attachForms)
+    // 2: the complex type editor, with the definitions of the last OK
+    quillet::complex::TfrmComplexEditor frmComplexEditor(&quilletMain);
+    ComplexEditorForm complexEditorForm(frmComplexEditor);
     // 3: the login dialog
     quillet::ui::TfrmLogin frmLogin(&quilletMain);
     // 4: the data module; reconnects read the login dialog's live address box
@@ -92,6 +104,7 @@ int main(int argc, char* argv[]) {
     frmWSWizard.attachReplaceDialog(frmReplace);
 
     quilletMain.attachForms(dataModule, frmLogin, frmAbout);
+    quilletMain.controller().setComplexTypeEditor(&complexEditorForm);
     quilletMain.controller().setGenerationWizard(&frmWSWizard);
     quillet::ui::presetLogin(options, frmLogin.values());
     frmLogin.loadEdits();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -46,5 +47,13 @@ std::string replaceAll(std::string_view text, std::string_view what, std::string
 // The same, finding what in any ASCII letter case.
 std::string replaceAllIgnoreCase(std::string_view text, std::string_view what,
                                  std::string_view with);
+
+// Several placeholders replaced in one pass, left to right: a value inserted for one is never
+// searched for another. Where two start at the same place, the longer one is taken.
+struct Replacement {
+    std::string_view what;
+    std::string_view with;
+};
+std::string replaceEach(std::string_view text, std::initializer_list<Replacement> replacements);
 
 }  // namespace quillet

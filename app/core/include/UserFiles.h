@@ -1,23 +1,24 @@
-// Files the program writes for itself (its settings, its custom functions, its complex types):
-// they live in the install folder when the program may write there, else under
-// $XDG_CONFIG_HOME/Quillet/ (~/.config/Quillet/ when the variable is not set), with the same
-// relative names.
+// The files the program writes for itself (the complex type definitions, the custom functions,
+// the settings): they live in the install folder when it can be written, else under the user's
+// configuration folder with the same relative names. Reads look in the user's folder first, so
+// a copy written there while the install folder was read-only keeps being used.
 #pragma once
 
 #include <string>
 
 namespace quillet {
 
-// The per-user folder, with its final '/'.
+// $XDG_CONFIG_HOME/Quillet/, or ~/.config/Quillet/ when the variable is unset or not absolute;
+// with its final '/'.
 std::string userConfigFolder();
 
-// Where to read relative ('/'-separated): the per-user copy when it exists, else the install
-// folder's.
-std::string userFileForReading(const std::string& relative);
+// The file to read for relative (such as "Data/Complex.XTDEF"): the user's copy when it exists,
+// else the install folder's path (which need not exist).
+std::string programFileForReading(const std::string& relative);
 
-// Where to write relative: where reads look first when a file is already there (the per-user
-// copy, then the install folder's), else the install folder when its nearest existing folder on
-// the way is writable, else the per-user folder. The folders on the way are not created.
-std::string userFileForWriting(const std::string& relative);
+// The file to write for relative: the user's copy when it exists; else the install folder's path
+// when the nearest existing folder on the way to it can be written; else the user's copy. The
+// folders on the way to the returned path are created (EWriteError when that fails).
+std::string programFileForWriting(const std::string& relative);
 
 }  // namespace quillet

@@ -75,4 +75,31 @@ std::string replaceAllIgnoreCase(std::string_view text, std::string_view what,
                         [&](size_t from) { return upperText.find(upperWhat, from); });
 }
 
+std::string replaceEach(std::string_view text, std::initializer_list<Replacement> replacements) {
+    std::string result;
+    result.reserve(text.size());
+    size_t from = 0;
+    for (;;) {
+        size_t found = std::string_view::npos;
+        const Replacement* chosen = nullptr;
+        for (const Replacement& replacement : replacements) {
+            if (replacement.what.empty())
+                continue;
+            size_t at = text.find(replacement.what, from);
+            if (at < found || (at == found && at != std::string_view::npos &&
+                               replacement.what.size() > chosen->what.size())) {
+                found = at;
+                chosen = &replacement;
+            }
+        }
+        if (!chosen) {
+            result.append(text.substr(from));
+            return result;
+        }
+        result.append(text.substr(from, found - from));
+        result.append(chosen->with);
+        from = found + chosen->what.size();
+    }
+}
+
 }  // namespace quillet

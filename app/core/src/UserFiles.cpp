@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
+#include "AppErrors.h"
 #include "ProgramFolder.h"
 
 namespace fs = std::filesystem;
@@ -18,9 +20,9 @@ bool exists(const std::string& path) {
     return fs::exists(path, error);
 }
 
-// Whether a file could be made at path: its nearest existing folder takes new entries.
-bool writablePlace(const fs::path& path) {
-    fs::path folder = path.parent_path();
+// Whether a file could be created at path: the nearest folder on the way that exists is writable.
+bool canCreate(const std::string& path) {
+    fs::path folder = fs::path(path).parent_path();
     std::error_code error;
     while (!folder.empty() && !fs::exists(folder, error)) {
         if (folder == folder.parent_path())
@@ -28,39 +30,44 @@ bool writablePlace(const fs::path& path) {
         folder = folder.parent_path();
     }
     return !folder.empty() && fs::is_directory(folder, error) &&
-           access(folder.c_str(), W_OK | X_OK) == 0;
+           ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+void createParents(const std::string& path) {
+    std::error_code error;
+    fs::create_directories(fs::path(path).parent_path(), error);
+    if (error)
+        throw EWriteError("Cannot create the folder \"" + fs::path(path).parent_path().string() +
+                          "\": " + error.message());
 }
 
 }  // namespace
 
 std::string userConfigFolder() {
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    const char* config = std::getenv("XDG_CONFIG_HOME");
     std::string base;
-    if (configHome && configHome[0] == '/') {
-        base = configHome;
+    if (config && config[0] == '/') {
+        base = config;
     } else {
         const char* home = std::getenv("HOME");
-        base = std::string(home && home[0] ? home : "/tmp") + "/.config";
+        base = std::string(home && home[0] == '/' ? home : "/tmp") + "/.config";
     }
     if (base.back() != '/')
         base += '/';
     return base + "Quillet/";
 }
 
-std::string userFileForReading(const std::string& relative) {
-    const std::string personal = userConfigFolder() + relative;
-    return exists(personal) ? personal : programFolder() + relative;
+std::string programFileForReading(const std::string& relative) {
+    const std::string user = userConfigFolder() + relative;
+    return exists(user) ? user : programFolder() + relative;
 }
 
-std::string userFileForWriting(const std::string& relative) {
-    const std::string personal = userConfigFolder() + relative;
+std::string programFileForWriting(const std::string& relative) {
+    const std::string user = userConfigFolder() + relative;
     const std::string installed = programFolder() + relative;
-    if (exists(personal))
-        return personal;
-    if (exists(installed) ? access(installed.c_str(), W_OK) == 0 && writablePlace(installed)
-                          : writablePlace(installed))
-        return installed;
-    return personal;
+    const std::string chosen = !exists(user) && canCreate(installed) ? installed : user;
+    createParents(chosen);
+    return chosen;
 }
 
 }  // namespace quillet

@@ -52,10 +52,11 @@ void copyField(char* field, size_t size, const std::string& value, const char* w
 // A script with the names of a database and a table put in as SQL literal bodies.
 std::string filledScript(const std::string& script, const std::string& databaseName,
                          const std::string& tableName, uint8_t serverType) {
-    std::string text = quillet::replaceAll(script, "{{__DB_NAME__}}",
-                                           quillet::sqlLiteralBody(databaseName, serverType));
-    return quillet::replaceAll(text, "{{__TABLE_NAME__}}",
-                               quillet::sqlLiteralBody(tableName, serverType));
+    // in one pass, so that a name holding placeholder text stays as it is
+    const std::string database = quillet::sqlLiteralBody(databaseName, serverType);
+    const std::string table = quillet::sqlLiteralBody(tableName, serverType);
+    return quillet::replaceEach(script,
+                                {{"{{__DB_NAME__}}", database}, {"{{__TABLE_NAME__}}", table}});
 }
 
 }  // namespace

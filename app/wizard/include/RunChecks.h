@@ -21,6 +21,11 @@ bool isCIdentifier(std::string_view name);
 std::vector<int> selectedEntries(const TWebServiceCodeGen& generator,
                                  const std::vector<TableListRow>& rows);
 
+// Why the entry's names must not reach generated code, or "" when they may: the table or view
+// name, or one of its column names (the message names the column and its table), is not a C
+// identifier.
+std::string EntryNameRefusal(const TableView_record& entry);
+
 // Why the run must not start, or "" when it may: no selected entry; an empty output folder; a
 // project name, service name or namespace that is not a C identifier; a selected table, view
 // or column name that is not one; module names of selected entries that are empty, not C

@@ -51,6 +51,16 @@ std::vector<int> selectedEntries(const TWebServiceCodeGen& generator,
     return selected;
 }
 
+std::string EntryNameRefusal(const TableView_record& entry) {
+    if (!isCIdentifier(entry.Name))
+        return notAnIdentifier("The name of the " + entryKind(entry), entry.Name);
+    for (const Field_record& column : entry.Columns)
+        if (!isCIdentifier(column.ColumnName))
+            return "The column " + quoted(column.ColumnName) + " of the " + entryKind(entry) + " " +
+                   quoted(entry.Name) + " is not a C identifier" + kIdentifierRule + ".";
+    return "";
+}
+
 std::string RefusalReason(const TWebServiceCodeGen& generator, const GenerationSettings& settings,
                           const std::vector<int>& selected) {
     if (selected.empty())
@@ -67,12 +77,8 @@ std::string RefusalReason(const TWebServiceCodeGen& generator, const GenerationS
     std::unordered_map<std::string, const TableView_record*> modules;  // upper case -> entry
     for (int index : selected) {
         const TableView_record& entry = generator.Modules[static_cast<size_t>(index)];
-        if (!isCIdentifier(entry.Name))
-            return notAnIdentifier("The name of the " + entryKind(entry), entry.Name);
-        for (const Field_record& column : entry.Columns)
-            if (!isCIdentifier(column.ColumnName))
-                return "The column " + quoted(column.ColumnName) + " of the " + entryKind(entry) +
-                       " " + quoted(entry.Name) + " is not a C identifier" + kIdentifierRule + ".";
+        if (std::string refusal = EntryNameRefusal(entry); !refusal.empty())
+            return refusal;
         if (entry.ModuleName.empty())
             return "The module name of the " + entryKind(entry) + " " + quoted(entry.Name) +
                    " is empty.";

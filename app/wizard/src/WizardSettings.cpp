@@ -83,11 +83,11 @@ GenerationSettings RunSettingsOf(const WizardValues& values) {
 }
 
 std::string settingsFileForReading() {
-    return userFileForReading(kSettingsFileName);
+    return programFileForReading(kSettingsFileName);
 }
 
 std::string settingsFileForWriting() {
-    return userFileForWriting(kSettingsFileName);
+    return programFileForWriting(kSettingsFileName);
 }
 
 void SaveUserOptions(const WizardValues& values, const std::string& fileName) {

@@ -65,8 +65,15 @@ std::unique_ptr<DriverConnection> takeIdleConnection(const ConnectParams& params
             }
         }
     }
-    if (found && !found->isAlive())
-        found.reset();
+    if (found) {
+        bool fresh = false;
+        try {
+            fresh = found->isAlive() && found->resetSession();
+        } catch (...) {
+        }
+        if (!fresh)
+            found.reset();
+    }
     return found;
 }
 

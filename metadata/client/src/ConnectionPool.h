@@ -2,7 +2,8 @@
 // a connection per object; handing back the same connection spares a server handshake (or, for
 // SQLite, reading the schema anew) each time. Nothing else changes: a connection is kept only
 // while it is in its just-connected state, and is checked before it is used again, so a server
-// that went away still shows as a failed connect.
+// that went away still shows as a failed connect. A connection handed on is first reset to a
+// fresh session (DriverConnection::resetSession), so nothing of its last user's state carries over.
 #pragma once
 
 #include <memory>

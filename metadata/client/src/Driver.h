@@ -74,6 +74,10 @@ public:
     // Whether the connection may serve another user unchanged: auto-commit on, no transaction
     // open, no result pending. Drivers that cannot tell say no.
     virtual bool isReusable() { return false; }
+    // Before a kept connection serves another user: returns it to the state of a fresh
+    // connect made with the same parameters (session settings, current database, the file
+    // behind it). False when it cannot; the connection is then closed instead.
+    virtual bool resetSession() { return false; }
     // Whether execute() reads the whole result into memory, so that its row count is known.
     virtual bool buffersResults() const { return false; }
 };

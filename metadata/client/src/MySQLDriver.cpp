@@ -439,6 +439,7 @@ public:
             throw error;
         }
         watchForSilentPeer(m_mysql);
+        m_database = address.database;
     }
     ~MySQLConnection() override { mysql_close(m_mysql); }
 
@@ -472,8 +473,33 @@ public:
                mysql_errno(m_mysql) == 0;
     }
 
+    // The server resets the session's variables, temporary tables and locks but keeps the
+    // current database, which is selected again (or, where the connection text named none,
+    // checked to be none still).
+    bool resetSession() override {
+        if (mysql_reset_connection(m_mysql) != 0 || mysql_autocommit(m_mysql, 1) != 0 ||
+            mysql_set_character_set(m_mysql, "utf8mb4") != 0)
+            return false;
+        if (!m_database.empty())
+            return mysql_select_db(m_mysql, m_database.c_str()) == 0;
+        return noDatabaseSelected();
+    }
+
 private:
+    bool noDatabaseSelected() {
+        if (mysql_query(m_mysql, "SELECT DATABASE()") != 0)
+            return false;
+        MYSQL_RES* result = mysql_store_result(m_mysql);
+        if (!result)
+            return false;
+        MYSQL_ROW row = mysql_fetch_row(result);
+        bool none = row && !row[0];
+        mysql_free_result(result);
+        return none;
+    }
+
     MYSQL* m_mysql = nullptr;
+    std::string m_database;
 };
 
 }  // namespace

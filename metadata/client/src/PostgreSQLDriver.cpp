@@ -63,6 +63,27 @@ void abandonCopy(PGconn* conn, ExecStatusType status) {
 
 void ignoreNotice(void*, const char*) {}
 
+// Asked for in the start-up packet, so that they are the session's defaults and outlast a
+// RESET ALL: a database's owner can turn standard_conforming_strings off for their database,
+// and a backslash would then end a quoted name early in the session of whoever lists it.
+constexpr const char* kSessionOptions = "-c standard_conforming_strings=on -c DateStyle=ISO";
+
+bool parameterIs(PGconn* conn, const char* name, const char* prefix) {
+    const char* value = PQparameterStatus(conn, name);
+    return value && std::strncmp(value, prefix, std::strlen(prefix)) == 0;
+}
+
+// Sets what the start-up options did not (a pooler in between may drop them): literals with
+// standard quoting, dates as ISO text.
+void ensureSessionSettings(PGconn* conn) {
+    if (!parameterIs(conn, "standard_conforming_strings", "on"))
+        run(conn, "SET standard_conforming_strings = on");
+    if (!parameterIs(conn, "DateStyle", "ISO"))
+        run(conn, "SET DateStyle = ISO");
+    if (!parameterIs(conn, "standard_conforming_strings", "on"))
+        throw SAException(SAString("the server keeps standard_conforming_strings off"), -1);
+}
+
 class PostgreSQLStatement : public DriverStatement {
 public:
     PostgreSQLStatement(PGconn* conn, const bool& autoCommit)
@@ -289,6 +310,7 @@ public:
                               "keepalives_interval",
                               "keepalives_count",
                               "tcp_user_timeout",
+                              "options",
                               nullptr};
         const char* values[] = {address.host.c_str(),
                                 address.port.c_str(),
@@ -303,6 +325,7 @@ public:
                                 "10",
                                 "3",
                                 "30000",
+                                kSessionOptions,
                                 nullptr};
         // expand_dbname 0: a database name is never read as connection options
         m_conn = PQconnectdbParams(keys, values, 0);
@@ -314,15 +337,11 @@ public:
             throw error;
         }
         PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
-        // dates are parsed as ISO text
-        const char* dateStyle = PQparameterStatus(m_conn, "DateStyle");
-        if (!dateStyle || std::strncmp(dateStyle, "ISO", 3) != 0) {
-            try {
-                run(m_conn, "SET DateStyle = ISO");
-            } catch (...) {
-                PQfinish(m_conn);
-                throw;
-            }
+        try {
+            ensureSessionSettings(m_conn);
+        } catch (...) {
+            PQfinish(m_conn);
+            throw;
         }
     }
     ~PostgreSQLConnection() override { PQfinish(m_conn); }
@@ -369,6 +388,16 @@ public:
     bool isReusable() override {
         return m_autoCommit && PQstatus(m_conn) == CONNECTION_OK &&
                PQtransactionStatus(m_conn) == PQTRANS_IDLE;
+    }
+
+    // DISCARD ALL returns every setting to the session's defaults, which include the start-up
+    // options; they are checked again all the same.
+    bool resetSession() override {
+        if (!isReusable())
+            return false;
+        run(m_conn, "DISCARD ALL");
+        ensureSessionSettings(m_conn);
+        return true;
     }
 
 private:

@@ -1,8 +1,11 @@
 // SQLite driver: "path[@schema]" opens an existing database file read-write.
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "Driver.h"
 
@@ -284,6 +287,8 @@ public:
             sqlite3_close(m_db);
             throw SAException(SAString(message + ": " + path), rc);
         }
+        m_path = path;
+        m_file = fileIdentity(path);
         sqlite3_busy_timeout(m_db, 5000);
         sqlite3_extended_result_codes(m_db, 1);
         if (!schema.empty() && schema != "main" && !hasSchema(schema)) {
@@ -318,8 +323,28 @@ public:
     bool isReusable() override {
         return m_autoCommit && sqlite3_get_autocommit(m_db) && !sqlite3_next_stmt(m_db, nullptr);
     }
+    // Handed on only while the path still names the file it opened: a file deleted and made
+    // anew under the same name is opened anew, not read through the old handle.
+    bool resetSession() override {
+        if (!isReusable() || !m_file)
+            return false;
+        std::optional<FileIdentity> now = fileIdentity(m_path);
+        return now && *now == *m_file;
+    }
 
 private:
+    struct FileIdentity {
+        dev_t device;
+        ino_t inode;
+        bool operator==(const FileIdentity&) const = default;
+    };
+    static std::optional<FileIdentity> fileIdentity(const std::string& path) {
+        struct stat status {};
+        if (::stat(path.c_str(), &status) != 0)
+            return std::nullopt;
+        return FileIdentity{status.st_dev, status.st_ino};
+    }
+
     void run(const char* sql) {
         char* error = nullptr;
         if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
@@ -342,6 +367,8 @@ private:
 
     sqlite3* m_db = nullptr;
     bool m_autoCommit = true;
+    std::string m_path;
+    std::optional<FileIdentity> m_file;  // none for a database that is not a file
 };
 
 }  // namespace

@@ -1,11 +1,14 @@
 // kt4_init_lib and friends: the default connection record, the connection test, the debug log.
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "Kt4Metadata.h"
 #include "LibraryState.h"
@@ -35,6 +38,12 @@ void copyTerminated(char* field, size_t size, std::string_view text) {
     field[length] = '\0';
 }
 
+void copyTerminated(char* field, size_t size, const char* text) {
+    if (size == 0)
+        return;
+    copyTerminated(field, size, std::string_view(text ? text : "", boundedLength(text, size - 1)));
+}
+
 size_t boundedLength(const char* text, size_t size) {
     return text ? strnlen(text, size) : 0;
 }
@@ -42,6 +51,37 @@ size_t boundedLength(const char* text, size_t size) {
 }  // namespace kt4
 
 using kt4::libraryState;
+
+namespace {
+
+// A text of the log with its line breaks written as the visible escapes \r and \n, so that a
+// name holding them cannot add lines of its own.
+std::string oneLine(const char* text) {
+    std::string line;
+    for (const char* c = text ? text : ""; *c; ++c) {
+        if (*c == '\r')
+            line += "\\r";
+        else if (*c == '\n')
+            line += "\\n";
+        else
+            line += *c;
+    }
+    return line;
+}
+
+// The log file for appending; a symbolic link in its place is refused, so that a link planted
+// in a shared folder cannot send the log into another file.
+FILE* openLog(const char* path) {
+    int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    FILE* file = ::fdopen(fd, "a");
+    if (!file)
+        ::close(fd);
+    return file;
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -104,7 +144,7 @@ KT4_API int32_t kt4_write_debug_string(const char* function, const char* message
     std::memcpy(path, state.debug_file, sizeof state.debug_file);
     if (path[0] == '\0')
         return KT4_DEBUG_NO_FILE;
-    FILE* file = std::fopen(path, "a");
+    FILE* file = openLog(path);
     if (!file)
         return KT4_DEBUG_FILE_UNOPENED;
     time_t now = std::time(nullptr);
@@ -116,8 +156,8 @@ KT4_API int32_t kt4_write_debug_string(const char* function, const char* message
     const char* format = (flags & KT4_DEBUG_ERROR)     ? "[%-26s:%-22s]<E> %s %s\n"
                          : (flags & KT4_DEBUG_WARNING) ? "[%-26s:%-22s]<W> %s %s\n"
                                                        : "[%-26s:%-22s] %s %s\n";
-    std::fprintf(file, format, timeText, function ? function : "", message ? message : "",
-                 detail ? detail : "");
+    std::fprintf(file, format, timeText, oneLine(function).c_str(), oneLine(message).c_str(),
+                 oneLine(detail).c_str());
     std::fclose(file);
     return KT4_OK;
 }

@@ -16,6 +16,9 @@ void boundedCopy(char* buffer, int size, std::string_view text);
 
 // Fixed fields: at most size-1 bytes, always terminated, the text cut at its first NUL.
 void copyTerminated(char* field, size_t size, std::string_view text);
+// The same from a caller's buffer, which is read no further than the field holds: a caller's
+// text need not be terminated within it.
+void copyTerminated(char* field, size_t size, const char* text);
 
 // Length of a text that may fill its field without a terminator.
 size_t boundedLength(const char* text, size_t size);

@@ -51,5 +51,25 @@ TEST(AsciiText, CaseIsIgnoredForAsciiLettersOnly) {
     EXPECT_EQ(replaceAll("a{{__x__}}b{{__X__}}", "{{__X__}}", "y"), "a{{__x__}}by");
 }
 
+TEST(AsciiText, ReplaceEachNeverSearchesWhatItInserted) {
+    struct Case {
+        std::string text, database, table, expected;
+    };
+    const Case cases[] = {
+        {"'{{D}}' '{{T}}'", "{{T}}", "t", "'{{T}}' 't'"},
+        {"'{{T}}' '{{D}}'", "d", "{{D}}", "'{{D}}' 'd'"},
+        {"{{D}}{{D}}{{T}}", "x", "y", "xxy"},
+        {"no placeholder", "x", "y", "no placeholder"},
+        {"{{D}", "x", "y", "{{D}"},
+        {"", "x", "y", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(replaceEach(c.text, {{"{{D}}", c.database}, {"{{T}}", c.table}}), c.expected)
+            << c.text;
+    // at the same place the longer placeholder wins, whatever the order given
+    EXPECT_EQ(replaceEach("{{A}}{{AB}}", {{"{{A", "1"}, {"{{AB}}", "2"}}), "1}}2");
+    EXPECT_EQ(replaceEach("{{AB}}", {{"", "x"}}), "{{AB}}");
+}
+
 }  // namespace
 }  // namespace quillet::test

@@ -331,6 +331,40 @@ TEST(DataModuleLogin, ScriptFoldersAndMissingScripts) {
     quillet::setProgramFolder(installFolder());
 }
 
+// A database whose owner turned standard_conforming_strings off and whose name ends a quoted
+// literal early with a backslash: listing it runs nothing of the name.
+TEST(HostileDatabaseName, BackslashQuoteWithStandardStringsOffRunsNothing) {
+    std::unique_ptr<Backend> backend;
+    QUILLET_REQUIRE_NAMED_BACKEND(backend, BackendKind::PostgreSQL, "m\\' OR public.evil() --");
+    backend->exec(
+        "CREATE TABLE harmed (n INTEGER); CREATE TABLE shown (n INTEGER, t VARCHAR(5));"
+        "CREATE FUNCTION public.evil() RETURNS boolean LANGUAGE sql"
+        " AS $$ INSERT INTO harmed VALUES (1); SELECT false $$;"
+        "ALTER DATABASE " +
+        backend->quoteIdentifier(backend->databaseName()) +
+        " SET standard_conforming_strings = off");
+    ConnectedDataModule connected(*backend);
+    Tdm1& dm = connected.dm;
+    ArrayOfTablesViews items;
+    dm.GetTablesAndViews(backend->databaseName(), items);
+    EXPECT_EQ(names(items, 'T'), (std::vector<std::string>{"harmed", "shown"})) << dm.LastError;
+    ArrayOfTableColumns columns;
+    dm.GetTableColumns(backend->databaseName(), "shown", columns);
+    EXPECT_EQ(columns.size(), 2u) << dm.LastError;
+    EXPECT_EQ(backend->queryValue("SELECT count(*) FROM harmed"), "0");
+}
+
+// A database whose name holds the table placeholder: its tables still show their columns.
+TEST(PlaceholderInAName, ADatabaseNamedLikeThePlaceholderListsColumns) {
+    std::unique_ptr<Backend> backend;
+    QUILLET_REQUIRE_NAMED_BACKEND(backend, BackendKind::PostgreSQL, "{{__TABLE_NAME__}}");
+    backend->exec("CREATE TABLE t (a INTEGER, b VARCHAR(3))");
+    ConnectedDataModule connected(*backend);
+    ArrayOfTableColumns columns;
+    connected.dm.GetTableColumns(backend->databaseName(), "t", columns);
+    EXPECT_EQ(columns.size(), 2u) << connected.dm.LastError;
+}
+
 TEST(StrictListings, ADeadServerFailsEveryListingWithTheLibrarysText) {
     quillet::setProgramFolder(installFolder());
     Tdm1 dm;

@@ -15,7 +15,9 @@ protected:
     void SetUp() override {
         model.table("Customer", customerColumns())
             .table("Parcels", {column("Id", "int"), column("Shape", "geometry")})
-            .view("Open Orders", {column("Qty", "int")});
+            .view("Open Orders", {column("Qty", "int")})
+            .table("a\"b", {column("c\"d", "int")})
+            .table("Plain", {column("Id", "int"), column("x\");system(\"", "int")});
     }
     int run(const std::vector<std::string>& command) {
         out.str("");
@@ -96,6 +98,26 @@ TEST_F(FillCommandTest, FailuresNameWhatIsMissing) {
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.command), 1) << c.command[2];
         EXPECT_EQ(out.str(), "");
+        for (const std::string& name : c.named)
+            EXPECT_NE(err.str().find(name), std::string::npos) << err.str();
+    }
+}
+
+// Names that are no C identifiers would reach the generated code as they stand: the preview
+// refuses them as the generation run does, naming the table and the column.
+TEST_F(FillCommandTest, NamesThatAreNoIdentifiersAreRefused) {
+    std::string path = install.writeTemplate("t.h", "{{__DEFINE_FIELDS__}}");
+    struct Case {
+        std::string table;
+        std::vector<std::string> named;
+    } cases[] = {
+        {"a\"b", {"\"a\"b\"", "not a C identifier"}},
+        {"Plain", {"\"x\");system(\"\"", "\"Plain\"", "not a C identifier"}},
+        {"Open Orders", {"\"Open Orders\"", "view"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run({"fill", "shop", c.table, path}), 1) << c.table;
+        EXPECT_EQ(out.str(), "") << c.table;
         for (const std::string& name : c.named)
             EXPECT_NE(err.str().find(name), std::string::npos) << err.str();
     }

@@ -1,9 +1,13 @@
 // The same behaviour on every driver: parameters, NULLs, BLOBs, transactions, descriptions, errors.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ClientTargets.h"
 #include "SAClient.h"
@@ -304,6 +308,80 @@ TEST_P(ClientConformance, IdleConnectionEndedByTheServerIsReplaced) {
     connect(second);
     EXPECT_NE(sessionOf(second), ended);
     EXPECT_EQ(count(second), 0);
+}
+
+// A connection kept by the pool starts the next user's session afresh: the database selected,
+// the settings and the variables of its last user do not carry over.
+TEST_P(ClientConformance, PooledConnectionStartsAFreshSession) {
+    if (GetParam() == ClientTarget::SQLite)
+        GTEST_SKIP() << "SQLite has no server session (its file check has a test of its own)";
+    const bool postgres = backend->kind() == BackendKind::PostgreSQL;
+    struct Change {
+        std::string change, probe, fresh;
+    };
+    const std::vector<Change> changes =
+        postgres
+            ? std::vector<Change>{{"SET search_path = pg_catalog", "SHOW search_path",
+                                   "\"$user\", public"},
+                                  {"SET statement_timeout = 4321", "SHOW statement_timeout", "0"}}
+            : std::vector<Change>{{"USE mysql", "SELECT DATABASE()", backend->databaseName()},
+                                  {"SET @left_behind = 5", "SELECT @left_behind", "<null>"},
+                                  {"SET SESSION sql_mode = 'ANSI_QUOTES'",
+                                   "SELECT @@SESSION.sql_mode = @@GLOBAL.sql_mode", "1"}};
+    auto value = [](SAConnection& connection, const std::string& sql) {
+        SACommand command(&connection, sql.c_str());
+        command.Execute();
+        if (!command.FetchNext())
+            return std::string("<no row>");
+        return command.Field(1).isNull() ? std::string("<null>")
+                                         : command.Field(1).asString().str();
+    };
+    {
+        SAConnection first;
+        first.setReuseIdle(true);
+        connect(first);
+        for (const Change& change : changes)
+            SACommand(&first, change.change.c_str()).Execute();
+    }
+    SAConnection second;
+    second.setReuseIdle(true);
+    connect(second);
+    for (const Change& change : changes)
+        EXPECT_EQ(value(second, change.probe), change.fresh) << change.change;
+    EXPECT_EQ(count(second), 0);  // the scratch database's table, reached without a schema name
+}
+
+// A SQLite file deleted and made anew under the same name is opened anew, not read (and
+// refused writes) through the connection the pool kept for the old one.
+TEST(SQLitePool, AFileMadeAnewUnderTheSameNameIsOpenedAnew) {
+    TempDir dir;
+    const std::string path = (dir / "pooled.db").string();
+    auto make = [&](const char* table) {
+        std::filesystem::remove(path);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, (std::string("CREATE TABLE ") + table + " (n INTEGER)").c_str(),
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    };
+    auto tables = [&](SAConnection& connection) {
+        SACommand command(&connection, "SELECT group_concat(name) FROM sqlite_master");
+        command.Execute();
+        command.FetchNext();
+        return command.Field(1).asString().str();
+    };
+    make("old_one");
+    {
+        SAConnection first;
+        first.Connect(path.c_str(), "", "", SA_SQLite_Client);
+        EXPECT_EQ(tables(first), "old_one");
+    }
+    make("new_one");
+    SAConnection second;
+    second.Connect(path.c_str(), "", "", SA_SQLite_Client);
+    EXPECT_EQ(tables(second), "new_one");
+    EXPECT_NO_THROW(SACommand(&second, "INSERT INTO new_one VALUES (1)").Execute());
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ClientConformance, ::testing::ValuesIn(allClientTargets()),

@@ -117,6 +117,19 @@ TEST_F(PostgreSQLDriver, DatabaseNameWithBlankQuoteAndOptionsIsTakenLiterally) {
     EXPECT_EQ(firstValue(connection, "SELECT current_database()"), name);
 }
 
+// A database's owner may turn standard_conforming_strings off for their database; every session
+// of the client layer has it on all the same, a fresh one and one handed on by the pool alike.
+TEST_F(PostgreSQLDriver, SessionsKeepStandardConformingStringsOnWhatTheDatabaseSays) {
+    backend->exec("ALTER DATABASE " + backend->quoteIdentifier(backend->databaseName()) +
+                  " SET standard_conforming_strings = off");
+    for (int round = 0; round < 2; ++round) {  // the second connect takes the pooled one
+        SAConnection connection;
+        connect(connection, backend->connectString());
+        EXPECT_EQ(firstValue(connection, "SHOW standard_conforming_strings"), "on") << round;
+        EXPECT_EQ(firstValue(connection, "SELECT 'a\\b'"), "a\\b") << round;
+    }
+}
+
 TEST_F(PostgreSQLDriver, LoginValuesWithQuotesSemicolonsEqualSignsAndBlanks) {
     const std::string user = "qt u'se;r=x " + std::to_string(getpid());
     const std::string password = "p'a;s s=w 'x'";

@@ -1,6 +1,8 @@
 // The catalogue classes on real databases: windows of rows, record fields, the call record,
 // the gate after a failed connect, descriptions and failures.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -291,6 +293,28 @@ TEST_P(CatalogReader, ServerGoneBetweenTwoCallsGivesTheDriversText) {
     EXPECT_EQ(ExecuteMDTablesCall(object, &call), -1);
     EXPECT_NE(call.error_text[0], '\0');
     EXPECT_EQ(FreeMDTablesClass(object), 0);
+}
+
+// A caller's statement buffer that fills the record's field without a terminator, right before
+// a page that cannot be read: the entries read no further than the field holds.
+TEST_P(CatalogReader, UnterminatedStatementBuffersAreReadOnlyToTheirBound) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const size_t length = 4096 + 64, mapped = (length / page + 2) * page;
+    void* area = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(area, MAP_FAILED);
+    char* guard = static_cast<char*>(area) + mapped - page;
+    ASSERT_EQ(mprotect(guard, page, PROT_NONE), 0);
+    char* sql = guard - length;
+    const std::string statement = "SELECT label AS TABLE_NAME FROM items";
+    std::memset(sql, ' ', length);
+    std::memcpy(sql, statement.data(), statement.size());
+
+    void* object = CreateMDTablesClass(&record, sql);
+    ASSERT_NE(object, nullptr);
+    char error[256] = {};
+    EXPECT_EQ(get_mdtables_row_count(object, sql, error, sizeof error), 10) << error;
+    FreeMDTablesClass(object);
+    munmap(area, mapped);
 }
 
 TEST_P(CatalogReader, FactoryBuildsConnectedObjects) {

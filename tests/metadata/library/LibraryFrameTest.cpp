@@ -1,7 +1,9 @@
 // The process-wide configuration, the connection test and the debug log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "LibraryTestSupport.h"
@@ -63,6 +65,34 @@ TEST(DebugLog, LevelsFilesAndReturnCodes) {
         << lines[2];
     EXPECT_TRUE(std::regex_match(lines[3], std::regex("\\[" + time + "  :A::b {18}]<W> plain d")))
         << lines[3];
+}
+
+// A link planted where the log goes is not followed, and line breaks in the texts (a table
+// name may hold them) are written as visible escapes on the entry's own line.
+TEST(DebugLog, RefusesALinkAndKeepsOneLinePerEntry) {
+    TempDir dir;
+    const std::filesystem::path victim = dir / "victim.txt", log = dir / "Kt4Metadata.dbg";
+    std::ofstream(victim) << "kept\n";
+    std::filesystem::create_symlink(victim, log);
+    kt4_lib_init_t init{};
+    init.debug_mask = KT4_DEBUG_ERROR;
+    std::strcpy(init.debug_file, log.c_str());
+    kt4_init_lib(&init);
+    EXPECT_EQ(kt4_write_debug_string("F::g", "message", "", KT4_DEBUG_ERROR), -4);
+    EXPECT_EQ(readFile(victim.string()), "kept\n");
+
+    std::filesystem::remove(log);
+    EXPECT_EQ(kt4_write_debug_string("CMDColumns::Get\rRecord",
+                                     "Error =", "t\r\n[Forged line]<E> x\ny", KT4_DEBUG_ERROR),
+              0);
+    kt4_lib_init_t off{};
+    kt4_init_lib(&off);
+    const std::string text = readFile(log.string());
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_EQ(text.find('\r'), std::string::npos) << text;
+    EXPECT_NE(text.find(":CMDColumns::Get\\rRecord]<E> Error = t\\r\\n[Forged line]<E> x\\ny\n"),
+              std::string::npos)
+        << text;
 }
 
 TEST(DefaultConnection, ObjectsKeepTheRecordTheyWereCreatedWith) {

@@ -1,0 +1,233 @@
+#include "CustomFunctions.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "AsciiText.h"
+#include "ComplexTypeModel.h"
+#include "IniFile.h"
+#include "ParameterGridFile.h"
+#include "UserFiles.h"
+
+namespace quillet::wizard {
+
+namespace {
+
+constexpr const char* kCustomFolder = "Data/Custom/";
+
+std::string withoutQuotes(const std::string& text) {
+    return replaceAll(text, "\"", "");
+}
+
+std::string joinedParameters(const CustomFunction& function, const std::string& nameSpace) {
+    std::string joined;
+    for (const auto& [name, type] : function.Parameters) {
+        if (!joined.empty())
+            joined += ",";
+        joined += ParamDeclaration(type, name, nameSpace);
+    }
+    return withoutQuotes(joined);
+}
+
+// What stands between the opening parenthesis (or "soap *s, ") and the result.
+std::string parameterPart(const CustomFunction& function, const std::string& nameSpace) {
+    return function.Parameters.empty() ? "" : joinedParameters(function, nameSpace) + ", ";
+}
+
+std::string basicCType(const std::string& type, const std::string& nameSpace) {
+    if (type == "String")
+        return "char";
+    if (type == "Integer")
+        return "int";
+    if (type == "DateTime")
+        return nameSpace + "__date_t ";
+    if (type == "Boolean")
+        return "bool";
+    if (type == "Float")
+        return "float";
+    return nameSpace + "__" + type;
+}
+
+// Statement ends on lines of their own: ";," becomes ";" and every ";" gets a line break.
+std::string oneStatementALine(const std::string& text) {
+    return replaceAll(replaceAll(withoutQuotes(text), ";,", ";"), ";", ";\r\n");
+}
+
+}  // namespace
+
+bool IsBasicFunctionType(const std::string& type) {
+    return complex::isBasicType(type);
+}
+
+std::string ParamDeclaration(const std::string& type, const std::string& name,
+                             const std::string& nameSpace) {
+    return basicCType(type, nameSpace) + " *" + name;
+}
+
+std::string ResultType(const std::string& type, bool array, const std::string& nameSpace) {
+    if (array && !IsBasicFunctionType(type))
+        return nameSpace + "__C" + type + "Array ";
+    return type == "String" ? "char *" : basicCType(type, nameSpace);
+}
+
+std::string FunctionDeclaration(const CustomFunction& function, const std::string& nameSpace) {
+    const std::string text = "int " + nameSpace + "__" + function.FunctionName + "(" +
+                             parameterPart(function, nameSpace) +
+                             ResultType(function.ReturnType, function.ReturnsArray, nameSpace) +
+                             " &result);";
+    return replaceAll(withoutQuotes(text), ",", ", ");
+}
+
+std::string FunctionDeclarations(const std::vector<CustomFunction>& functions,
+                                 const std::string& nameSpace) {
+    std::string joined;
+    for (const CustomFunction& function : functions) {
+        if (!joined.empty())
+            joined += ",";
+        joined += FunctionDeclaration(function, nameSpace);
+    }
+    return oneStatementALine(joined);
+}
+
+std::string FunctionImplementation(const CustomFunction& function, const std::string& nameSpace,
+                                   const std::vector<std::string>& bodyLines) {
+    std::string text = "int " + nameSpace + "__" + function.FunctionName + "(soap *s, " +
+                       parameterPart(function, nameSpace) +
+                       ResultType(function.ReturnType, function.ReturnsArray, nameSpace) +
+                       " &result)";
+    for (const std::string& line : bodyLines)
+        text += line + "\r\n";
+    text += "\r\n";
+    return replaceAll(withoutQuotes(text), ",", ", ");
+}
+
+std::string FunctionImplementations(const std::vector<CustomFunction>& functions,
+                                    const std::string& nameSpace,
+                                    const std::vector<std::string>& bodyLines) {
+    std::string joined;
+    for (const CustomFunction& function : functions)
+        joined += FunctionImplementation(function, nameSpace, bodyLines) + "\r\n";
+    return oneStatementALine(joined);
+}
+
+bool IsUsableFunctionName(const std::string& name) {
+    return complex::isCIdentifier(name) && !complex::isCppKeyword(name) && name.size() <= 200;
+}
+
+bool IsUsableParameterName(const std::string& name) {
+    return IsUsableFunctionName(name) && name != "s" && name != "result" && name != "soap";
+}
+
+bool IsUsableProjectName(const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name.size() > 200)
+        return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32)
+            return false;
+    return true;
+}
+
+FunctionStore::FunctionStore(std::string project) : m_project(std::move(project)) {
+    if (!IsUsableProjectName(m_project))
+        throw std::invalid_argument("The project name \"" + m_project +
+                                    "\" cannot name the file of its custom functions.");
+}
+
+std::string FunctionStore::FunctionsFile() const {
+    return programFileForReading(kCustomFolder + m_project + ".inf");
+}
+
+std::string FunctionStore::ParameterFile(const std::string& function) const {
+    return programFileForReading(kCustomFolder + function + ".XTDEF");
+}
+
+std::vector<std::string> FunctionStore::LoadFunctionNames() const {
+    std::vector<std::string> names;
+    const std::string file = FunctionsFile();
+    std::error_code error;
+    if (!std::filesystem::exists(file, error))
+        return names;
+    TIniFile ini(file);
+    const int count = ini.ReadInteger("FUNCTIONS", "COUNT", 0);
+    // more names than the file has lines cannot be listed
+    for (int k = 1; k <= count && k <= 100000; ++k) {
+        std::string name = ini.ReadString("FUNCTIONS", "NAME" + std::to_string(k), "");
+        if (!name.empty())
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
+CustomFunction FunctionStore::LoadFunction(const std::string& name) const {
+    CustomFunction function;
+    function.FunctionName = name;
+    if (!IsUsableFunctionName(name)) {
+        function.LoadError = "\"" + name + "\" cannot name a C function or a file.";
+        return function;
+    }
+    const std::string file = FunctionsFile();
+    std::error_code error;
+    if (std::filesystem::exists(file, error)) {
+        TIniFile ini(file);
+        function.ReturnType = ini.ReadString(name, "RET_TYPE", "Integer");
+        if (function.ReturnType.empty())
+            function.ReturnType = "Integer";
+        function.ReturnsArray = ini.ReadBool(name, "ARRAY", false);
+    }
+    const std::string parameters = ParameterFile(name);
+    if (!std::filesystem::exists(parameters, error)) {
+        function.ReturnType = "Integer";
+        function.ReturnsArray = false;
+        return function;
+    }
+    try {
+        function.Parameters = ReadParameterGridFile(parameters).Parameters();
+    } catch (const std::exception& failure) {
+        function.LoadError = failure.what();
+    }
+    if (IsBasicFunctionType(function.ReturnType))
+        function.ReturnsArray = false;
+    return function;
+}
+
+std::vector<CustomFunction> FunctionStore::LoadAll() const {
+    std::vector<CustomFunction> functions;
+    for (const std::string& name : LoadFunctionNames())
+        functions.push_back(LoadFunction(name));
+    return functions;
+}
+
+void FunctionStore::SaveFunction(const CustomFunction& function,
+                                 const std::vector<std::string>& listNames) const {
+    if (!IsUsableFunctionName(function.FunctionName))
+        throw std::invalid_argument("\"" + function.FunctionName +
+                                    "\" cannot name a C function or a file.");
+    TIniFile ini(programFileForWriting(kCustomFolder + m_project + ".inf"));
+    ini.WriteString(function.FunctionName, "RET_TYPE", function.ReturnType);
+    ini.WriteString(function.FunctionName, "ARRAY", function.ReturnsArray ? "1" : "0");
+    SaveList(listNames);
+    const std::string parameters =
+        programFileForWriting(kCustomFolder + function.FunctionName + ".XTDEF");
+    std::error_code error;
+    if (std::filesystem::exists(parameters, error)) {
+        try {
+            ReadParameterGridFile(parameters);
+        } catch (const std::exception&) {
+            std::string kept = parameters + ".bad";
+            for (int n = 1; std::filesystem::exists(kept, error); ++n)
+                kept = parameters + ".bad" + std::to_string(n);
+            std::filesystem::rename(parameters, kept, error);
+        }
+    }
+    std::vector<std::pair<std::string, std::string>> rows = function.Parameters;
+    WriteParameterGridFile(parameters, ParameterGrid::FromParameters(rows));
+}
+
+void FunctionStore::SaveList(const std::vector<std::string>& listNames) const {
+    TIniFile ini(programFileForWriting(kCustomFolder + m_project + ".inf"));
+    ini.WriteInteger("FUNCTIONS", "COUNT", static_cast<int>(listNames.size()));
+    for (size_t k = 0; k < listNames.size(); ++k)
+        ini.WriteString("FUNCTIONS", "NAME" + std::to_string(k + 1), listNames[k]);
+}
+
+}  // namespace quillet::wizard
