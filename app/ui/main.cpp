@@ -8,6 +8,8 @@
 #include "CheckedGenerator.h"
 #include "LaunchOptions.h"
 #include "ProcessRunner.h"
+#include "ProgramFolder.h"
+#include "ProjectServiceExtras.h"
 #include "Quillet_u.h"
 #include "WebServiceDM.h"
 #include "frmAbout_u.h"
@@ -98,6 +100,17 @@ int main(int argc, char* argv[]) {
                 quillet::wizard::MakeGenerator(databaseName, dataModule);
             generator->UserName = frmLogin.values().UserName;
             return generator;
+        });
+    // the complex type editor from the Web Service page; the run's extra service texts from the
+    // complex types and the project's custom functions, checked before anything is written
+    frmWSWizard.complexTypeEditor = [&frmComplexEditor] { frmComplexEditor.showModal(); };
+    frmWSWizard.controller().setServiceExtrasFactory(
+        [](const quillet::wizard::WizardValues& values) -> std::unique_ptr<ServiceExtras> {
+            auto extras = std::make_unique<quillet::wizard::ProjectServiceExtras>(
+                quillet::wizard::ProjectServiceExtras::FromFiles(
+                    values.Project, values.CodeNamespace, quillet::programFolder()));
+            extras->Check();
+            return extras;
         });
     // 7: the Replace dialog of the wizard's naming menu
     quillet::wizard::TfrmReplace frmReplace(&frmWSWizard);

@@ -38,8 +38,13 @@ public:
     WizardController(WizardHost& host, ProcessRunner& tools, GeneratorFactory makeGenerator);
     ~WizardController() override;
 
-    // The complex types' and custom functions' texts a run adds to the service; none by default.
-    void setServiceExtras(const ServiceExtras* extras) { m_extras = extras; }
+    // Makes the complex types' and custom functions' texts a run adds to the service, from the
+    // dialog's values at OK (it may throw: the run then does not start); none when not set.
+    using ServiceExtrasFactory =
+        std::function<std::unique_ptr<ServiceExtras>(const WizardValues& values)>;
+    void setServiceExtrasFactory(ServiceExtrasFactory makeExtras) {
+        m_makeExtras = std::move(makeExtras);
+    }
     // The Replace dialog's texts, which "Replace String ..." uses (it is made after the wizard).
     void setReplaceController(const ReplaceController* replace) { m_replace = replace; }
 
@@ -139,8 +144,8 @@ private:
     const ReplaceController* m_replace = nullptr;
     ProcessRunner& m_tools;
     GeneratorFactory m_makeGenerator;
-    const ServiceExtras* m_extras = nullptr;
-    ServiceExtras m_noExtras;
+    ServiceExtrasFactory m_makeExtras;
+    std::unique_ptr<ServiceExtras> m_extras;
 
     WizardValues m_values;
     GenerationOptions m_options;

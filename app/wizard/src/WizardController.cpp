@@ -118,6 +118,10 @@ void WizardController::btnOKClick() {
         m_host.showErrorMessage(reason, quillet::ui::kApplicationTitle);
         return;
     }
+    // the complex types and the custom functions: a problem there stops the run before it starts
+    m_extras = m_makeExtras ? m_makeExtras(m_values) : nullptr;
+    if (!m_extras)
+        m_extras = std::make_unique<ServiceExtras>();
     m_progressMaximum = 3 * CountCheckedEntries() + 5;
     m_progressPosition = 0;
     m_settingsTabsHidden = true;
@@ -125,8 +129,8 @@ void WizardController::btnOKClick() {
     m_activePage = WizardPage::Progress;
     m_closeAfterRun = false;
     m_projectFolder = withSeparator(settings.OutputFolder) + settings.ProjectName + "/";
-    m_run = std::make_unique<GenerationRun>(g, m_host.runObserver(*this), m_tools,
-                                            m_extras ? *m_extras : m_noExtras, programFolder());
+    m_run = std::make_unique<GenerationRun>(g, m_host.runObserver(*this), m_tools, *m_extras,
+                                            programFolder());
     m_run->Settings = settings;
     m_run->Options = m_options;
     if (RunSleep)

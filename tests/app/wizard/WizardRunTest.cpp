@@ -185,6 +185,36 @@ TEST(WizardRun, RefusedNamesAreToldBeforeAnythingIsWritten) {
     }
 }
 
+TEST(WizardRun, TheServiceExtrasComeFromTheirFactoryAtOk) {
+    WizardHarness h;
+    h.showForProject();
+    std::vector<std::string> askedFor;
+    h.wizard->setServiceExtrasFactory([&](const WizardValues& values) {
+        askedFor.push_back(values.Project + "/" + values.CodeNamespace);
+        return std::make_unique<FixedExtras>();
+    });
+    h.wizard->dispatch([&] { h.wizard->btnOKClick(); });
+    EXPECT_EQ(askedFor, std::vector<std::string>{"Shop/ns1"});
+    const std::string header = readFile(h.project() + "Shop_WebService.h");
+    EXPECT_NE(header.find("/* class definitions */\r\n/* function declarations */"),
+              std::string::npos)
+        << header;
+
+    // extras that cannot be made stop the run before it starts
+    WizardHarness failing;
+    failing.showForProject();
+    failing.wizard->setServiceExtrasFactory(
+        [](const WizardValues&) -> std::unique_ptr<ServiceExtras> {
+            throw std::runtime_error("The complex type Order has a member of an unknown type.");
+        });
+    EXPECT_FALSE(failing.wizard->dispatch([&] { failing.wizard->btnOKClick(); }));
+    EXPECT_EQ(failing.host.errors,
+              std::vector<std::string>{"The complex type Order has a member of an unknown type."});
+    EXPECT_FALSE(std::filesystem::exists(failing.install.outputFolder()));
+    EXPECT_TRUE(failing.wizard->TabVisible(WizardPage::Project));
+    EXPECT_TRUE(failing.wizard->OkEnabled());
+}
+
 TEST(WizardRun, AFailedRunEndsWithItsReasonAndClose) {
     WizardHarness h;
     h.showForProject();
