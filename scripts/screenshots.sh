@@ -24,7 +24,8 @@ if [ "${QUILLET_SCREENSHOT_SESSION:-}" != 1 ]; then
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
   fi
   [ -f "$BUILD_DIR/build.ninja" ] || cmake -S . -B "$BUILD_DIR" -G Ninja
-  cmake --build "$BUILD_DIR" -j2 --target Quillet quillet_install_files quillet_sample_database
+  cmake --build "$BUILD_DIR" -j2 --target Quillet quillet_install_files quillet_sample_database \
+    quillet_project_template
   mkdir -p "$OUT"
   export QUILLET_SCREENSHOT_SESSION=1 BUILD_DIR
   exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$OUT"
@@ -130,7 +131,7 @@ shot "$wizard" wizard-database.png
 xdotool mousemove --window "$wizard" 212 454 click 1
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$wizard")"
-import -window root -crop "640x560+$X+$Y" "$WORK/raw.png"
+import -window root -crop "640x760+$X+$Y" "$WORK/raw.png"
 /usr/bin/convert "$WORK/raw.png" -bordercolor '#5b6873' -border 1 "$OUT/wizard-naming-menu.png"
 echo "screenshots: $OUT/wizard-naming-menu.png"
 # "Capitalize and Remove _"
@@ -145,7 +146,7 @@ shot "$wizard" wizard-compilers.png
 # OK: the run writes the project into the scratch folder while the log fills
 xdotool key alt+o
 for _ in $(seq 120); do
-  [ -f "$WORK/out/Shop/WebService/Server/ws_Product_list.CPP" ] && break
+  [ -f "$WORK/out/Shop/WebService/Server/ws_ProductList.CPP" ] && break
   sleep 0.5
 done
 sleep 3

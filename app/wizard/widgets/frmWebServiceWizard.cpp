@@ -55,9 +55,8 @@ protected:
 // A read-only path edit shows grey, as the pickers alone fill it.
 void makePathEdit(QLineEdit* edit) {
     edit->setReadOnly(true);
-    QPalette grey = edit->palette();
-    grey.setColor(QPalette::Base, grey.color(QPalette::Window));
-    edit->setPalette(grey);
+    // its own style sheet, so that the skin's white edits leave it grey
+    edit->setStyleSheet("QLineEdit { background: #e4e4e4; }");
 }
 
 }  // namespace
@@ -277,8 +276,10 @@ QWidget* TfrmWSWizard::buildWebServicePage() {
     auto* complexRow = new QHBoxLayout;
     complexRow->addStretch(1);
     complexRow->addWidget(btnComplex);
+    // the button stays at the group's foot until a panel takes the space above it
     auto* customLayout = new QVBoxLayout(gbCustom);
-    customLayout->addLayout(m_customFunctionsLayout, 1);
+    customLayout->addLayout(m_customFunctionsLayout, 0);
+    customLayout->addStretch(1);
     customLayout->addLayout(complexRow);
 
     auto* page = new QWidget;
@@ -496,6 +497,9 @@ void TfrmWSWizard::attachReplaceDialog(TfrmReplace& replace) {
 
 void TfrmWSWizard::embedCustomFunctionsPanel(QWidget* panel) {
     m_customFunctionsLayout->addWidget(panel);
+    auto* groupLayout = static_cast<QVBoxLayout*>(gbCustom->layout());
+    groupLayout->setStretch(0, 1);
+    groupLayout->setStretch(1, 0);
 }
 
 }  // namespace quillet::wizard
