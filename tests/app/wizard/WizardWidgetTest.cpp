@@ -361,6 +361,20 @@ TEST_F(WizardDialog, RunFromOkFillsTheColouredLogAndEndsWithClose) {
     EXPECT_EQ(wizard->btnCancel->text(), "&Cancel");
 }
 
+TEST_F(WizardDialog, SettingsThatCannotBeSavedEndTheRunOnTheWorkerThread) {
+    showDialog();
+    fillProject();
+    // the settings are written on the interface thread; their failure reaches the run
+    fs::create_directory(install.path() + "Quillet.ini");
+    QTest::mouseClick(wizard->btnOK, Qt::LeftButton);
+    EXPECT_EQ(wizard->controller().LastRun()->end, RunEnd::Failed);
+    const QTextBlock last = wizard->reProgress->document()->lastBlock();
+    EXPECT_TRUE(last.text().contains("Quillet.ini")) << last.text().toStdString();
+    EXPECT_EQ(last.begin().fragment().charFormat().foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(wizard->btnCancel->text(), "&Close");
+    EXPECT_FALSE(fs::exists(install.outputFolder() + "/Shop"));
+}
+
 TEST_F(WizardDialog, CancelDuringTheRunStopsItAndClosesTheDialog) {
     showDialog();
     fillProject();
