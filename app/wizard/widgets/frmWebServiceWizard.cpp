@@ -257,6 +257,10 @@ QWidget* TfrmWSWizard::buildWebServicePage() {
             m_controller->Values().ServicePort = edtServicePort->text().toStdString();
     });
     edtCodeNamespace = valueEdit("edtCodeNamespace", &WizardValues::CodeNamespace);
+    connect(edtCodeNamespace, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (nameSpaceChanged)
+            nameSpaceChanged(text.toStdString());
+    });
 
     auto* service = new QGroupBox("Service");
     service->setObjectName("gbService");

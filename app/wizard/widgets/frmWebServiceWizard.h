@@ -62,6 +62,9 @@ public:
     // functions; until they are set the button says it is not available.
     std::function<void()> complexTypeEditor;
     std::function<void(const std::string& projectName)> functionListLoader;
+    // The Code namespace as it stands after a showing's settings are loaded and after each
+    // edit (the custom functions' declarations use it).
+    std::function<void(const std::string& nameSpace)> nameSpaceChanged;
     // Message boxes with Yes and No (No the default); tests answer them themselves.
     std::function<bool(const std::string& text, const std::string& caption)> askYesNoHandler;
 

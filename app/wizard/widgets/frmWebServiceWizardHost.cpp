@@ -70,6 +70,8 @@ void TfrmWSWizard::setDatabaseName(const std::string& databaseName) {
 
 bool TfrmWSWizard::prepareShowing() {
     const bool shown = m_controller->dispatch([this] { m_controller->FormShow(); });
+    if (shown && nameSpaceChanged)
+        nameSpaceChanged(m_controller->Values().CodeNamespace);
     // the project name is what a showing asks for first
     edtProject->setFocus();
     return shown && !m_terminated;

@@ -216,6 +216,9 @@ TEST_F(WizardDialog, PagesCaptionsAndDefaults) {
 }
 
 TEST_F(WizardDialog, KeyFiltersDropTypedCharactersButNotPastedOnes) {
+    std::vector<std::string> projects, nameSpaces;
+    wizard->functionListLoader = [&](const std::string& project) { projects.push_back(project); };
+    wizard->nameSpaceChanged = [&](const std::string& space) { nameSpaces.push_back(space); };
     showDialog();
     wizard->edtProject->setFocus();
     QTest::keyClicks(wizard->edtProject, "Sh op/:");
@@ -234,6 +237,11 @@ TEST_F(WizardDialog, KeyFiltersDropTypedCharactersButNotPastedOnes) {
     QTest::keyClicks(wizard->edtServiceURL, "http://my host/?a");
     EXPECT_EQ(wizard->edtServiceURL->text(), "http://myhost/a");
     EXPECT_EQ(wizard->controller().Values().ServiceURL, "http://myhost/a");
+
+    wizard->edtCodeNamespace->setFocus();
+    QTest::keyClicks(wizard->edtCodeNamespace, "x/");
+    EXPECT_EQ(nameSpaces, (std::vector<std::string>{"ns1", "ns1x"}));
+    EXPECT_EQ(projects, (std::vector<std::string>{"", "S", "Sh", "Sho", "Shop", "Shop x"}));
 
     // emptied again: only the Project tab, OK off
     wizard->edtProject->selectAll();
