@@ -155,15 +155,15 @@ void WizardController::btnOKClick() {
 }
 
 void WizardController::btnCancelClick() {
-    if (!RunActive()) {
+    // a run on its own thread can be clicked at from its first step on, not only once it writes
+    if (!m_run) {
         m_progressPosition = 0;
         m_host.closeDialog();
         return;
     }
     const bool yes = m_host.askYesNo("Are you sure you want to cancel the code generation process?",
                                      "Cancel Operation");
-    if (m_run)
-        m_run->CancelRequested = yes;
+    m_run->CancelRequested = yes;
     // Yes ends the dialog once the run has returned; No keeps it open with its log
     m_closeAfterRun = yes;
 }
