@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a C++ source or header of the project differs from what clang-format makes of it
-# with the committed configuration. Template files (bench/generator/templates) and what ships into generated projects (install/) are
-# generator input, not code.
+# with the committed configuration. Template files (bench/generator/templates) and what ships
+# into generated projects (install/) are generator input, not the project's own code.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 CLANG_FORMAT=${CLANG_FORMAT:-clang-format}
