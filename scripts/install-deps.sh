@@ -18,7 +18,7 @@ if [ "${1:-}" = "--test" ]; then
     odbc-postgresql odbc-mariadb tdsodbc
     clang libclang-rt-14-dev clang-format
     xvfb xauth x11-utils imagemagick
-    fpc mono-devel python3-zeep
+    fpc mono-devel python3-zeep curl
   )
   # node's soap client for the end-to-end tests; machines that already have Node.js (often from
   # another source than Debian) keep theirs, since Debian's npm conflicts with it

@@ -1,6 +1,6 @@
 #include "ComplexClassText.h"
 
-#include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace quillet::complex {
@@ -16,20 +16,22 @@ std::string joinWithLineEnds(const std::vector<std::string>& lines) {
     return text;
 }
 
-int typeIndexNamed(const ComplexTypeModel& model, const std::string& name) {
+// The position of every type by name (the first of equal names).
+std::unordered_map<std::string, size_t> typeIndexes(const ComplexTypeModel& model) {
+    std::unordered_map<std::string, size_t> indexes;
     for (size_t i = 0; i < model.Types.size(); ++i)
-        if (model.Types[i].Text == name)
-            return static_cast<int>(i);
-    return -1;
+        indexes.emplace(model.Types[i].Text, i);
+    return indexes;
 }
 
 void checkMemberTypes(const ComplexTypeModel& model) {
+    const auto indexes = typeIndexes(model);
     for (const ComplexType& type : model.Types)
         for (const ComplexNode& member : type.Members) {
             const std::string& memberType = member.cell(CellType);
             if (isBasicType(memberType) || memberType == "*" + type.Text)
                 continue;
-            if (memberType.empty() || typeIndexNamed(model, memberType) < 0)
+            if (memberType.empty() || !indexes.count(memberType))
                 throw EComplexTypeError("The member " + member.Text + " of the complex type " +
                                         type.Text + " has the unknown type \"" + memberType +
                                         "\".");
@@ -37,30 +39,45 @@ void checkMemberTypes(const ComplexTypeModel& model) {
 }
 
 // Types in tree order, except that a type held by value is moved up before the first type that
-// holds it.
+// holds it. Walks with its own stack, so a long chain of types cannot exhaust the call stack.
 std::vector<size_t> dependencyOrder(const ComplexTypeModel& model) {
     const size_t count = model.Types.size();
+    const auto indexes = typeIndexes(model);
+    std::vector<std::vector<size_t>> held(count);
+    for (size_t i = 0; i < count; ++i)
+        for (const ComplexNode& member : model.Types[i].Members) {
+            auto used = indexes.find(member.cell(CellType));
+            if (used != indexes.end())
+                held[i].push_back(used->second);
+        }
     enum class Mark { None, Visiting, Placed };
     std::vector<Mark> marks(count, Mark::None);
     std::vector<size_t> order;
-    std::function<void(size_t)> place = [&](size_t index) {
-        if (marks[index] == Mark::Placed)
-            return;
-        if (marks[index] == Mark::Visiting)
-            throw EComplexTypeError("The complex type " + model.Types[index].Text +
-                                    " holds itself by value through its members; a pointer "
-                                    "(\"*\" + its name) can stand for it.");
-        marks[index] = Mark::Visiting;
-        for (const ComplexNode& member : model.Types[index].Members) {
-            const int used = typeIndexNamed(model, member.cell(CellType));
-            if (used >= 0)
-                place(static_cast<size_t>(used));
+    for (size_t start = 0; start < count; ++start) {
+        if (marks[start] != Mark::None)
+            continue;
+        // (type, next held type to look at)
+        std::vector<std::pair<size_t, size_t>> stack = {{start, 0}};
+        marks[start] = Mark::Visiting;
+        while (!stack.empty()) {
+            auto& [index, next] = stack.back();
+            if (next == held[index].size()) {
+                marks[index] = Mark::Placed;
+                order.push_back(index);
+                stack.pop_back();
+                continue;
+            }
+            const size_t used = held[index][next++];
+            if (marks[used] == Mark::Visiting)
+                throw EComplexTypeError("The complex type " + model.Types[used].Text +
+                                        " holds itself by value through its members; a pointer "
+                                        "(\"*\" + its name) can stand for it.");
+            if (marks[used] == Mark::None) {
+                marks[used] = Mark::Visiting;
+                stack.emplace_back(used, 0);
+            }
         }
-        marks[index] = Mark::Placed;
-        order.push_back(index);
-    };
-    for (size_t i = 0; i < count; ++i)
-        place(i);
+    }
     return order;
 }
 

@@ -149,12 +149,34 @@ bool ComplexEditorController::commitName(NodeRef ref, const std::string& value) 
             if (equalsIgnoreCase(basic, cleaned))
                 return refuse("A complex type cannot be named like the basic type " +
                               std::string(basic) + ".");
+        // the classes of the generated code: the date type and every type's array class
+        if (cleaned == "date_t")
+            return refuse("\"date_t\" names the date type of the generated code.");
+        for (size_t i = 0; i < m_model.Types.size(); ++i) {
+            const std::string& other = m_model.Types[i].Text;
+            if (static_cast<int>(i) != ref.type &&
+                (cleaned == "C" + other + "Array" || other == "C" + cleaned + "Array"))
+                return refuse("\"" + cleaned + "\" and \"" + other +
+                              "\" would give two classes of one name: every type also has an "
+                              "array class named C + its name + Array.");
+        }
     } else {
         if (m_model.CountTypesNamed(cleaned) > 0)
             return refuse("Member name cannot be the same as any of the complex types.");
         const ComplexType& type = m_model.Types[static_cast<size_t>(ref.type)];
         if (m_model.CountMembersNamed(type, cleaned, ref.member) > 0)
             return refuse("Member already exists.");
+        // a String member also declares the buffer "ba" + its name
+        const bool isString = m_model.node(ref).cell(CellType) == "String";
+        for (size_t i = 0; i < type.Members.size(); ++i) {
+            const ComplexNode& other = type.Members[i];
+            if (static_cast<int>(i) != ref.member &&
+                ((other.cell(CellType) == "String" && cleaned == "ba" + other.Text) ||
+                 (isString && other.Text == "ba" + cleaned)))
+                return refuse("\"" + cleaned +
+                              "\" clashes with the buffer ba + name of a String "
+                              "member.");
+        }
     }
     if (ref.isType())
         m_model.RenameType(ref.type, cleaned);
@@ -170,6 +192,13 @@ bool ComplexEditorController::commitType(NodeRef ref, const std::string& value) 
     if (std::find(choices.begin(), choices.end(), value) == choices.end())
         return refuse("\"" + value + "\" is not a type a member can have.");
     ComplexNode& node = m_model.node(ref);
+    if (value == "String") {
+        const ComplexType& type = m_model.Types[static_cast<size_t>(ref.type)];
+        for (const ComplexNode& other : type.Members)
+            if (other.Text == "ba" + node.Text)
+                return refuse("A String member " + node.Text + " would declare the buffer ba" +
+                              node.Text + ", which is the name of another member.");
+    }
     node.setCell(CellType, value);
     if (value != "String")
         node.setCell(CellLength, "");

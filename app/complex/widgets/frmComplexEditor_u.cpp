@@ -120,9 +120,11 @@ void TfrmComplexEditor::buildForm() {
     m_tree->setUniformRowHeights(true);
     m_tree->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::SelectedClicked);
+    // grid lines; a style sheet for the items takes over the selection's colours too
     m_tree->setStyleSheet(
         "QTreeWidget::item { border-right: 1px solid #d8d8d8; border-bottom: 1px solid "
-        "#d8d8d8; }");
+        "#d8d8d8; }"
+        "QTreeWidget::item:selected { background: #cce4f7; color: black; }");
     m_delegate = new ComplexItemDelegate(*this);
     m_tree->setItemDelegate(m_delegate);
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);

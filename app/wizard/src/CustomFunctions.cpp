@@ -1,6 +1,7 @@
 #include "CustomFunctions.h"
 
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 
 #include "AsciiText.h"
@@ -149,12 +150,20 @@ std::vector<std::string> FunctionStore::LoadFunctionNames() const {
         return names;
     TIniFile ini(file);
     const int count = ini.ReadInteger("FUNCTIONS", "COUNT", 0);
-    // more names than the file has lines cannot be listed
-    for (int k = 1; k <= count && k <= 100000; ++k) {
-        std::string name = ini.ReadString("FUNCTIONS", "NAME" + std::to_string(k), "");
-        if (!name.empty())
-            names.push_back(std::move(name));
+    // NAME1 to NAME + COUNT, looked up among the keys the file has (a damaged count costs
+    // nothing)
+    std::map<int, std::string> numbered;
+    for (const std::string& key : ini.ReadSection("FUNCTIONS")) {
+        if (key.size() < 5 || !equalsIgnoreCase(key.substr(0, 4), "NAME") ||
+            key.find_first_not_of("0123456789", 4) != std::string::npos || key.size() > 14)
+            continue;
+        const long long k = std::stoll(key.substr(4));
+        if (k >= 1 && k <= count && std::to_string(k) == key.substr(4))
+            numbered.emplace(static_cast<int>(k), ini.ReadString("FUNCTIONS", key, ""));
     }
+    for (auto& entry : numbered)
+        if (!entry.second.empty())
+            names.push_back(std::move(entry.second));
     return names;
 }
 

@@ -102,6 +102,9 @@ TEST_F(ComplexEditorTest, NameCommits) {
          RowStyle::Normal},
         {{0, 0}, "123", false, "Street", "needs a letter", RowStyle::Normal},
         {{0, 0}, "class", false, "Street", "word of C++", RowStyle::Normal},
+        {{1, -1}, "date_t", false, "Customer", "date type", RowStyle::Normal},
+        {{1, -1}, "CAddressArray", false, "Customer", "array class", RowStyle::Normal},
+        {{1, 0}, "baStreet", true, "baStreet", "", RowStyle::Normal},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -162,6 +165,17 @@ TEST_F(ComplexEditorTest, TypeAndLengthCells) {
     EXPECT_TRUE(editor.CommitCell({0, -1}, CellName, "Place"));
     EXPECT_EQ(node({1, 0}).cell(CellType), "Place");
     EXPECT_EQ(node(street).cell(CellType), "*Place");
+}
+
+TEST_F(ComplexEditorTest, AStringMembersBufferNameIsTaken) {
+    editor.SelectNode(NodeRef{0, 0});
+    editor.btnNewMemberClick();
+    EXPECT_FALSE(editor.CommitCell({0, 1}, CellName, "baStreet"));
+    EXPECT_TRUE(editor.CommitCell({0, 1}, CellName, "Street2"));
+    EXPECT_FALSE(editor.CommitCell({0, 0}, CellName, "baStreet2"));
+    EXPECT_TRUE(editor.CommitCell({0, 1}, CellType, "Integer"));
+    EXPECT_TRUE(editor.CommitCell({0, 0}, CellName, "baStreet2"));
+    EXPECT_FALSE(editor.CommitCell({0, 1}, CellType, "String"));
 }
 
 TEST_F(ComplexEditorTest, NewMemberNeedsASelection) {

@@ -3,7 +3,11 @@
 
 #include <sstream>
 
+#include <fstream>
+
 #include "../database/DataModuleTestSupport.h"
+#include "ComplexClassText.h"
+#include "DefinitionsFile.h"
 #include "GenerateCommand.h"
 #include "ProgramRunner.h"
 #include "RunTestSupport.h"
@@ -182,3 +186,51 @@ TEST(GenerateCommand, ColoursOnATerminalAndToolOutputWhenShown) {
 }
 
 }  // namespace
+
+TEST(GenerateCommand, PutsTheComplexTypesAndTheCustomFunctionsIntoTheService) {
+    RunInstallFolder install;
+    InstalledCli cli(install);
+    TempDir config;
+    const std::vector<std::string> environment = {"XDG_CONFIG_HOME=" + config.path().string()};
+    quillet::complex::ComplexTypeModel types;
+    types.AddNewType();
+    types.Types[0].setName("Address");
+    quillet::complex::WriteDefinitionsFile(install.dataPath("Complex.XTDEF"), types);
+    install.writeData("GNPK_User_Code.CPP", "{\r\n  return SOAP_OK;\r\n}\r\n");
+    install.writeData("Custom/Shop.inf",
+                      "[FUNCTIONS]\r\nCOUNT=1\r\nNAME1=Ping\r\n[Ping]\r\nRET_TYPE=Address\r\n"
+                      "ARRAY=1\r\n");
+    install.writeData("Custom/Ping.XTDEF", "3,1\r\n1,0,Param Name\r\n2,0,Param Type\r\n");
+    const std::string output = install.outputFolder();
+    const std::vector<std::string> arguments = {"--address",       installFolder() + "/shop.db",
+                                                "generate",        "main",
+                                                "--project",       "Shop",
+                                                "--output-folder", output,
+                                                "--service",       "ShopService",
+                                                "--tables",        "customers"};
+    ProgramResult result = runProgram(install.path() + "quillet-cli", arguments, environment);
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+
+    const std::string header = readFile(output + "/Shop/Shop_WebService.h");
+    const std::string declarations = "int ns1__Ping(ns1__CAddressArray  &result);\r\n";
+    const std::string classes = quillet::complex::ClassDefs(types, "ns1_");
+    ASSERT_GE(header.size(), classes.size() + declarations.size());
+    EXPECT_EQ(header.substr(header.size() - classes.size() - declarations.size()),
+              classes + declarations);
+    const std::string functions =
+        readFile(output + "/Shop/WebService/Server/ShopService_user_functions.CPP");
+    const std::string skeleton = quillet::complex::ClassImpl(types, "ns1_") +
+                                 "\r\nint ns1__Ping(soap *s,  ns1__CAddressArray  &result){\r\n"
+                                 "  return SOAP_OK;\r\n\r\n}\r\n\r\n\r\n";
+    ASSERT_GE(functions.size(), skeleton.size());
+    EXPECT_EQ(functions.substr(functions.size() - skeleton.size()), skeleton);
+
+    // damaged definitions stop the run before it writes anything
+    std::ofstream(install.dataPath("Complex.XTDEF"), std::ios::trunc) << "{0400";
+    std::vector<std::string> elsewhere = arguments;
+    elsewhere[7] = output + "2";
+    ProgramResult damaged = runProgram(install.path() + "quillet-cli", elsewhere, environment);
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_NE(damaged.err.find("Complex.XTDEF"), std::string::npos) << damaged.err;
+    EXPECT_FALSE(fs::exists(output + "2/Shop"));
+}
