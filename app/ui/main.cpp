@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "CheckedGenerator.h"
+#include "CustomFunctionsPanel.h"
 #include "LaunchOptions.h"
 #include "ProcessRunner.h"
 #include "ProgramFolder.h"
@@ -112,6 +113,20 @@ int main(int argc, char* argv[]) {
             extras->Check();
             return extras;
         });
+    // the "Custom Functions" group: the project's functions and their parameter files
+    auto* customFunctions = new quillet::wizard::CustomFunctionsPanel(
+        [&frmComplexEditor] { return frmComplexEditor.GetTypeNames(); },
+        [&frmComplexEditor](const std::string& nameSpacePrefix) {
+            frmComplexEditor.SetNameSpace(nameSpacePrefix);
+            frmComplexEditor.showModal();
+        });
+    frmWSWizard.embedCustomFunctionsPanel(customFunctions);
+    frmWSWizard.functionListLoader = [customFunctions](const std::string& projectName) {
+        customFunctions->setProject(projectName);
+    };
+    frmWSWizard.nameSpaceChanged = [customFunctions](const std::string& nameSpace) {
+        customFunctions->setNameSpace(nameSpace);
+    };
     // 7: the Replace dialog of the wizard's naming menu
     quillet::wizard::TfrmReplace frmReplace(&frmWSWizard);
     frmWSWizard.attachReplaceDialog(frmReplace);

@@ -500,6 +500,13 @@ void TfrmWSWizard::attachReplaceDialog(TfrmReplace& replace) {
 }
 
 void TfrmWSWizard::embedCustomFunctionsPanel(QWidget* panel) {
+    // the panel brings its own Complex Type Editor button, which also reloads its type lists
+    // when the editor closes; a group box inside this group needs no second frame and title
+    if (auto* box = qobject_cast<QGroupBox*>(panel)) {
+        box->setTitle(QString());
+        box->setFlat(true);
+    }
+    btnComplex->hide();
     m_customFunctionsLayout->addWidget(panel);
     auto* groupLayout = static_cast<QVBoxLayout*>(gbCustom->layout());
     groupLayout->setStretch(0, 1);
