@@ -60,8 +60,8 @@ std::vector<std::string> clientRows(Backend& backend, const std::string& table,
     ProgramResult result;
     switch (backend.kind()) {
         case BackendKind::SQLite:
-            result = runProgram("/usr/bin/sqlite3",
-                                {"-batch", "-noheader", "-separator", "\t", backend.address(), select});
+            result = runProgram("/usr/bin/sqlite3", {"-batch", "-noheader", "-separator", "\t",
+                                                     backend.address(), select});
             break;
         case BackendKind::PostgreSQL:
             result = runProgram("/usr/bin/psql",
@@ -71,9 +71,9 @@ std::vector<std::string> clientRows(Backend& backend, const std::string& table,
             break;
         case BackendKind::MariaDB:
             result = runProgram("/usr/bin/mariadb",
-                                {"--no-defaults", "-h", host[0], "-P", host[1], "-u", backend.user(),
-                                 "--default-character-set=utf8mb4", "-B", "-N", "-e", select,
-                                 backend.databaseName()},
+                                {"--no-defaults", "-h", host[0], "-P", host[1], "-u",
+                                 backend.user(), "--default-character-set=utf8mb4", "-B", "-N",
+                                 "-e", select, backend.databaseName()},
                                 {"MYSQL_PWD=" + backend.password()});
             break;
     }
@@ -99,8 +99,8 @@ TEST_P(GeneratedProject, BuildsAndItsExamplesPrintTheServersRows) {
     ShippedInstall install;
     TempDir output;
 
-    const std::vector<std::string> server = {"--server", serverName(kind), "--address",
-                                             backend->address(), "--user", backend->user()};
+    const std::vector<std::string> server = {"--server",         serverName(kind), "--address",
+                                             backend->address(), "--user",         backend->user()};
     const std::vector<std::string> password = {"QUILLET_PASSWORD=" + backend->password()};
     ProgramResult run = install.generate(
         server, backend->databaseName(),
@@ -162,9 +162,9 @@ TEST(GeneratedDelphiUnits, CompileWithFreePascalInDelphiMode) {
     backend->exec(sampleScript(BackendKind::SQLite));
     ShippedInstall install;
     TempDir output;
-    ProgramResult run = install.generate({"--address", backend->address()}, "main",
-                                         {"--project", "Shop", "--output-folder",
-                                          output.path().string()});
+    ProgramResult run =
+        install.generate({"--address", backend->address()}, "main",
+                         {"--project", "Shop", "--output-folder", output.path().string()});
     ASSERT_NE(run.out.find("Generating : (Delphi) product_list"), std::string::npos) << run.out;
     const std::string units = output.path().string() + "/Shop/SRC/DELPHI";
     const std::string built = output.path().string() + "/units";
