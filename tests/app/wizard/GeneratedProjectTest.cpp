@@ -138,6 +138,37 @@ TEST_P(GeneratedProject, BuildsAndItsExamplesPrintTheServersRows) {
         EXPECT_EQ(rows, expected);
     }
 
+    // the classes write as well as read: generated/RoundTrip.cpp built against the library
+    const std::string bin = project + "build/bin";
+    ProgramResult compiled = runProgram(
+        QUILLET_CXX, {"-std=c++20", "-o", output.path().string() + "/RoundTrip",
+                      std::string(QUILLET_SOURCE_DIR) + "/tests/app/wizard/generated/RoundTrip.cpp",
+                      "-I" + project + "SRC/INCLUDE", "-I" + project + "SRC/SQLAPI/INCLUDE",
+                      "-I" + project + "SRC/KT4/INCLUDE", "-L" + bin, "-lShop", "-lKt4Metadata",
+                      "-lKt4Client", "-Wl,-rpath," + bin});
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.err;
+    const std::string connectText =
+        kind == BackendKind::SQLite ? backend->address() + "@main" : backend->connectString();
+    ProgramResult roundTrip =
+        runProgram(output.path().string() + "/RoundTrip",
+                   {std::to_string(backend->clientCode()), connectText, backend->user()}, password);
+    EXPECT_EQ(roundTrip.exitCode, 0) << roundTrip.err;
+    const std::string expectedRoundTrip =
+        "identity id\n"
+        "inserted 1 id 4 \n"
+        "read 1 O'Hara \"x\"); delete from customers; --|NZ|12.5|2025-06-30 12:34:56\n"
+        "updated 1\n"
+        "read 1 Renamed|null\n"
+        "refused -1 no such column in customers\n"
+        "refused -1\n"
+        "deleted 1\n"
+        "after delete 0\n"
+        "rows 3\n"
+        "first 1 Ada Lovelace\n"
+        "products updated 1\n"
+        "product Renamed pen picture kept\n";
+    EXPECT_EQ(roundTrip.out, expectedRoundTrip);
+
     // a refused login: exit 1 with the server's reason
     std::vector<std::string> refused = server;
     refused.insert(refused.end(), {"--database", backend->databaseName()});
