@@ -211,4 +211,22 @@ TEST(GeneratedDelphiUnits, CompileWithFreePascalInDelphiMode) {
     }
 }
 
+TEST(GeneratedDocumentation, DoxygenWritesTheLibrarysHtmlHelp) {
+    std::unique_ptr<Backend> backend;
+    QUILLET_REQUIRE_BACKEND(backend, BackendKind::SQLite);
+    backend->exec(sampleScript(BackendKind::SQLite));
+    ShippedInstall install;
+    TempDir output;
+    ProgramResult run = install.generate({"--address", backend->address()}, "main",
+                                         {"--project", "Shop", "--output-folder",
+                                          output.path().string(), "--docs", "--show-compiler"});
+    EXPECT_NE(run.out.find("Compiling HTML help files ..."), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Error Compiling HTML help files ..."), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("error:"), std::string::npos) << run.out;
+    const std::string html = output.path().string() + "/Shop/Help/HTML/";
+    EXPECT_TRUE(fs::exists(html + "Doxygen.png"));
+    EXPECT_TRUE(fs::exists(html + "index.html"));
+    EXPECT_TRUE(fs::exists(html + "classCcustomers.html"));
+}
+
 }  // namespace
