@@ -28,7 +28,7 @@ type
   {{__RECORD_DELPHI_NAME__}}_C = record{{__DEFINE_DELPHI_STRUCTURE__}}  end;
   P{{__RECORD_DELPHI_NAME__}}_C = ^{{__RECORD_DELPHI_NAME__}}_C;
 
-  { the same row with Delphi types }
+  { the same row with Delphi types; a date's valid flag is 1 for a value, 0 for NULL }
   {{__RECORD_DELPHI_NAME__}} = record{{__DEFINE_DELPHI_RECORD__}}  end;
 
   { {{__TABLE_NAME__}} through the library: Connect, then Select and FetchNext until it answers
@@ -90,7 +90,9 @@ var
   y, mo, d, h, m, s, ms: Word;
 begin
   y := 0; mo := 0; d := 0; h := 0; m := 0; s := 0; ms := 0;
-  FillChar(pC_DataRecord, SizeOf(pC_DataRecord), 0);{{__DELPHI_2C__}}
+  { every member that the copy below leaves alone reads as -1: a date whose Delphi flag is not 1
+    reaches the library as NULL, as it came from it }
+  FillChar(pC_DataRecord, SizeOf(pC_DataRecord), $FF);{{__DELPHI_2C__}}
   if (y + mo + d + h + m + s + ms) = 0 then ;
 end;
 

@@ -169,6 +169,35 @@ TEST_P(GeneratedProject, BuildsAndItsExamplesPrintTheServersRows) {
         "product Renamed pen picture kept\n";
     EXPECT_EQ(roundTrip.out, expectedRoundTrip);
 
+    // the Delphi wrapper over the same library: the records cross with the same layout
+    const std::string units = project + "SRC/DELPHI";
+    const std::string pascal = output.path().string() + "/pascal";
+    fs::create_directory(pascal);
+    for (const std::string& unit : {units + "/KT4Lib30.PAS", units + "/customers.PAS"}) {
+        ProgramResult compiledUnit = runProgram("/usr/bin/fpc", {"-Mdelphi", "-FU" + pascal, unit});
+        ASSERT_EQ(compiledUnit.exitCode, 0) << compiledUnit.out;
+    }
+    ProgramResult compiledProgram = runProgram(
+        "/usr/bin/fpc",
+        {"-Mdelphi", "-Fu" + pascal, "-FU" + pascal, "-FE" + pascal, "-Fl" + bin,
+         "-k-rpath-link=" + bin, "-k-rpath=" + bin,
+         std::string(QUILLET_SOURCE_DIR) + "/tests/app/wizard/generated/DelphiRoundTrip.dpr"});
+    ASSERT_EQ(compiledProgram.exitCode, 0) << compiledProgram.out;
+    ProgramResult delphi =
+        runProgram(pascal + "/DelphiRoundTrip",
+                   {std::to_string(backend->clientCode()), connectText, backend->user()}, password);
+    EXPECT_EQ(delphi.exitCode, 0) << delphi.out << delphi.err;
+    std::vector<std::string> delphiLines = lines(delphi.out);
+    std::sort(delphiLines.begin(), delphiLines.end());
+    const std::vector<std::string> expectedDelphi = {
+        "1|Ada Lovelace|GB|5000.00|2024-01-15 09:30:00",
+        "2|Bj\xc3\xb6rn \xc3\x85gren|SE|1200.50|2024-02-01 14:05:10",
+        "3|O'Brien & Sons|IE|0.00|",
+        "inserted 1",
+        "read back Delphi row|0",
+    };
+    EXPECT_EQ(delphiLines, expectedDelphi);
+
     // a refused login: exit 1 with the server's reason
     std::vector<std::string> refused = server;
     refused.insert(refused.end(), {"--database", backend->databaseName()});
