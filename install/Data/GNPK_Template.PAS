@@ -45,6 +45,10 @@ type
     function SelectByKey(const KeyColumn, Key: AnsiString): Integer;
     { 1: the next row is in Rec; 0: no more rows; KT4_FAILED }
     function FetchNext(var Rec: {{__RECORD_DELPHI_NAME__}}): Integer;
+    { the columns (0 to ColumnCount-1) and the current row's value of one as text }
+    function ColumnCount: Integer;
+    function ColumnName(Column: Integer): AnsiString;
+    function ColumnText(Column: Integer): AnsiString;
 <TABLE_ONLY>
     function Insert(var Rec: {{__RECORD_DELPHI_NAME__}}): Integer;
     function Update(const Rec: {{__RECORD_DELPHI_NAME__}}; const KeyColumn, Key: AnsiString): Integer;
@@ -69,6 +73,10 @@ function {{__MODULE_NAME__}}_SelectByKey(handle: Pointer; key_column, key: PAnsi
   cdecl; external KT4_LIBRARY;
 function {{__MODULE_NAME__}}_FetchNext(handle: Pointer; rec: P{{__RECORD_DELPHI_NAME__}}_C): Integer;
   cdecl; external KT4_LIBRARY;
+function {{__MODULE_NAME__}}_ColumnCount: Integer; cdecl; external KT4_LIBRARY;
+function {{__MODULE_NAME__}}_ColumnName(column: Integer): PAnsiChar; cdecl; external KT4_LIBRARY;
+function {{__MODULE_NAME__}}_ColumnText(handle: Pointer; column: Integer; buffer: PAnsiChar;
+  size: Integer): Integer; cdecl; external KT4_LIBRARY;
 <TABLE_ONLY>
 function {{__MODULE_NAME__}}_Insert(handle: Pointer; rec: P{{__RECORD_DELPHI_NAME__}}_C): Integer;
   cdecl; external KT4_LIBRARY;
@@ -145,6 +153,26 @@ begin
   Result := {{__MODULE_NAME__}}_FetchNext(FHandle, @CRecord);
   if Result = 1 then
     {{__NAKED_CLASS_NAME__}}CToDelphi(CRecord, Rec);
+end;
+
+function {{__DELPHI_CLASS_NAME__}}.ColumnCount: Integer;
+begin
+  Result := {{__MODULE_NAME__}}_ColumnCount;
+end;
+
+function {{__DELPHI_CLASS_NAME__}}.ColumnName(Column: Integer): AnsiString;
+begin
+  Result := AnsiString({{__MODULE_NAME__}}_ColumnName(Column));
+end;
+
+function {{__DELPHI_CLASS_NAME__}}.ColumnText(Column: Integer): AnsiString;
+var
+  Buffer: array [0..65535] of AnsiChar;
+begin
+  if {{__MODULE_NAME__}}_ColumnText(FHandle, Column, @Buffer[0], SizeOf(Buffer)) = KT4_OK then
+    Result := AnsiString(PAnsiChar(@Buffer[0]))
+  else
+    Result := '';
 end;
 <TABLE_ONLY>
 function {{__DELPHI_CLASS_NAME__}}.Insert(var Rec: {{__RECORD_DELPHI_NAME__}}): Integer;

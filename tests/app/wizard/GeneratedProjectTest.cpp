@@ -195,6 +195,7 @@ TEST_P(GeneratedProject, BuildsAndItsExamplesPrintTheServersRows) {
         "3|O'Brien & Sons|IE|0.00|",
         "inserted 1",
         "read back Delphi row|0",
+        "text name=Ada Lovelace of 8",
     };
     EXPECT_EQ(delphiLines, expectedDelphi);
 

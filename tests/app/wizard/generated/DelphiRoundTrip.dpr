@@ -33,6 +33,8 @@ begin
       Line := Line + FormatDateTime('yyyy-mm-dd hh:nn:ss', Rec.d_created_at.date_time);
     WriteLn(Line);
   end;
+  if (Table.SelectByKey('id', '1') = KT4_OK) and (Table.FetchNext(Rec) = 1) then
+    WriteLn('text ', Table.ColumnName(1), '=', Table.ColumnText(1), ' of ', Table.ColumnCount);
   Rec.str_name := 'Delphi row';
   Rec.d_created_at.valid := 0;
   Inserted := Table.Insert(Rec);
