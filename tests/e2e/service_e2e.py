@@ -436,6 +436,10 @@ def main():
     parser.add_argument("--keep", action="store_true")
     args = parser.parse_args()
 
+    for needed in ("Data/Project_Template.zip", "Data/GNPK_Template.CPP", "Tools/quillet-make"):
+        if not os.path.exists(os.path.join(args.bin, needed)):
+            print("skipped: the install folder has no " + needed)
+            sys.exit(SKIPPED)
     work = tempfile.mkdtemp(prefix="quillet-service-")
     database = Database(os.path.join(args.bin, "quillet-cli"), args.server, args.examples, work)
     server = None
