@@ -342,15 +342,20 @@ def check_cgi(cgi, database, client, service, console_url):
 
 
 def full_row(client, values):
-    """A customers row with every member given (defaults for those not in values)."""
+    """A customers row with every member given: values by column name, defaults for the
+    others. The member of a column carries the prefix of its kind, which depends on the server
+    (a MariaDB BOOLEAN is a tinyint, so vip is i-vip there)."""
     row = {}
     for name, kind in members_of(client, "customers"):
-        if kind == "d":
+        column = name.split("-", 1)[1]
+        if column in values:
+            value = values[column]
+            row[name] = int(value) if kind == "i" and isinstance(value, bool) else value
+        elif kind == "d":
             row[name] = {"year": 0, "month": 0, "day": 0, "hour": 0, "minute": 0, "second": 0,
                          "valid": -1}
         else:
             row[name] = {"sz": "", "i": 0, "f": 0.0, "b": False}[kind]
-    row.update(values)
     return row
 
 
@@ -358,8 +363,8 @@ def check_writes(database, client, service):
     before = database.rows("customers")[1]
     # the generated library leaves the identity column to the server
     stored = service.Insertcustomers(row=full_row(client, {
-        "sz-name": "Grace Hopper", "sz-country": "US", "b-vip": True,
-        "d-created-at": {"year": 2024, "month": 5, "day": 6, "hour": 7, "minute": 8,
+        "name": "Grace Hopper", "country": "US", "vip": True,
+        "created-at": {"year": 2024, "month": 5, "day": 6, "hour": 7, "minute": 8,
                          "second": 9, "valid": 1}}))
     header, rows = database.rows("customers")
     check(len(rows) == len(before) + 1, "the insert did not add one row")
@@ -372,7 +377,7 @@ def check_writes(database, client, service):
           "the inserted date is %s" % added[0][header.index("created_at")])
 
     changed = service.Updatecustomers(key=str(new_id), row=full_row(client, {
-        "i-id": new_id, "sz-name": "Grace B. Hopper", "sz-country": "US"}))
+        "id": new_id, "name": "Grace B. Hopper", "country": "US"}))
     check(changed == 1, "Updatecustomers answered %s" % changed)
     header, rows = database.rows("customers", "WHERE id = %d" % new_id)
     check(rows and rows[0][header.index("name")] == "Grace B. Hopper",
@@ -380,8 +385,8 @@ def check_writes(database, client, service):
 
     # name is varchar(50): 51 characters do not fit
     for call in (lambda: service.Updatecustomers(key=str(new_id), row=full_row(
-                     client, {"i-id": new_id, "sz-name": "x" * 51})),
-                 lambda: service.Insertcustomers(row=full_row(client, {"sz-name": "y" * 51}))):
+                     client, {"id": new_id, "name": "x" * 51})),
+                 lambda: service.Insertcustomers(row=full_row(client, {"name": "y" * 51}))):
         before = database.rows("customers")
         try:
             call()
