@@ -15,6 +15,8 @@ postgres and mariadb use the test servers of scripts/test-servers.sh (QUILLET_PG
 QUILLET_MY_* in the environment); without them the run is skipped (exit code 77).
 """
 import argparse
+import fcntl
+import json
 import math
 import os
 import shutil
@@ -432,12 +434,62 @@ def check_csharp(project, server_url, client, service):
     print("C#: the client made by the C# batch prints the same rows")
 
 
+def node_soap(cache):
+    """The folder of node's soap package, installed from npm into cache on first use; None
+    when node or npm is missing or the install fails."""
+    if not shutil.which("node") or not shutil.which("npm"):
+        return None
+    os.makedirs(cache, exist_ok=True)
+    modules = os.path.join(cache, "node_modules")
+    # the e2e runs of the three servers share the cache
+    with open(os.path.join(cache, "install.lock"), "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if not os.path.isdir(os.path.join(modules, "soap")):
+            result = subprocess.run(["npm", "install", "--prefix", cache, "--no-audit",
+                                     "--no-fund", "--loglevel=error", "soap@1"],
+                                    capture_output=True, text=True)
+            if result.returncode != 0:
+                print("npm could not install soap: " + result.stderr, file=sys.stderr)
+                return None
+    return modules
+
+
+def check_node(modules, wsdl, server_url, database, client):
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "node_client.js")
+    env = dict(os.environ, NODE_PATH=modules)
+
+    def call(operation, arguments="{}"):
+        return json.loads(run(["node", script, wsdl, server_url, operation, arguments],
+                              env=env))
+
+    for module, table in ENTRIES.items():
+        members = members_of(client, module)
+        answer = call(xml_name("Get%sList" % module))
+        items = answer["rows"]["item"] if answer and answer.get("rows") else []
+        items = items if isinstance(items, list) else [items]
+        got = [[service_value(kind, item.get(name)) for name, kind in members]
+               for item in items]
+        expected = expected_rows(database, table, members)
+        check(same_rows([k for _, k in members], got, expected),
+              "node: Get%sList answered\n%s\nthe database holds\n%s" % (module, got,
+                                                                           expected))
+    members = members_of(client, "customers")
+    row = call("Getcustomers", json.dumps({"key": "2"}))["row"]
+    got = [[service_value(kind, row.get(name)) for name, kind in members]]
+    check(same_rows([k for _, k in members], got,
+                    expected_rows(database, "customers", members, "WHERE id = 2")),
+          "node: Getcustomers(2) answered %s" % row)
+    print("node soap: every entry's rows and the row by key match")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin", required=True)
     parser.add_argument("--server", default="sqlite")
     parser.add_argument("--examples", default=os.path.join(os.path.dirname(
         os.path.abspath(__file__)), "..", "..", "examples"))
+    parser.add_argument("--node-cache", default=os.path.join(tempfile.gettempdir(),
+                                                             "quillet-node-soap"))
     parser.add_argument("--keep", action="store_true")
     args = parser.parse_args()
 
@@ -476,6 +528,13 @@ def main():
         check_cgi(cgi, database, client, service, server.url)
         if "cs" in clients:
             check_csharp(project, server.url, client, service)
+        else:
+            print("C#: skipped (mono's wsdl, mcs or mono is not installed)")
+        modules = node_soap(args.node_cache)
+        if modules:
+            check_node(modules, wsdl, server.url, database, client)
+        else:
+            print("node soap: skipped (node, npm or the soap package is not available)")
         check_writes(database, client, service)
         print("PASSED")
     finally:
