@@ -3,6 +3,8 @@
 # MariaDB servers, which it starts on 127.0.0.1 and stops again.
 #
 #   BUILD_DIR=build-asan CMAKE_ARGS="-DQUILLET_SANITIZE=ON" scripts/test.sh
+#   CTEST_ARGS="-LE e2e" scripts/test.sh    # extra ctest arguments: here, leave out the slow
+#                                           # end-to-end tests that build generated projects
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,4 +23,5 @@ scripts/test-servers.sh start
 # shellcheck disable=SC1091
 source "$QUILLET_SERVERS_DIR/env"
 
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$JOBS" --timeout 600
+# shellcheck disable=SC2086
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$JOBS" --timeout 600 ${CTEST_ARGS:-}

@@ -1,0 +1,516 @@
+/*
+ * {{__MODULE_NAME__}}.CPP: the class {{__CLASS_NAME__}} reads and writes {{__TABLE_NAME__}}
+ *
+ * Project:   {{__PROJECT_NAME__}}
+ * Database:  {{__DATABASE_NAME__}}
+ * Author:    {{__AUTHOR__}}
+ * Version:   {{__VERSION__}}
+ * Copyright: {{__COPYRIGHT__}}
+ * Generated: {{__DATETIME__}}
+ */
+#include "{{__MODULE_NAME__}}.H"
+
+#include <string.h>
+
+/* Every column with the type code of the type map, in the table's order. */
+static const kt4_column_t s_Columns[] = {{{__COL_NAME_TYPE_STRUCT__}}  {NULL, 0}};
+
+{{__CLASS_NAME__}}::{{__CLASS_NAME__}}(const kt4_connection_t* conn)
+    : m_NativeError(0)
+{
+    if (conn)
+        m_ConnectionRecord = *conn;
+    else
+        kt4_get_connection_param(&m_ConnectionRecord);
+}
+
+{{__CLASS_NAME__}}::~{{__CLASS_NAME__}}()
+{
+    Disconnect();
+}
+
+long {{__CLASS_NAME__}}::failed(const SAException& error)
+{
+    m_Error = error.ErrText().str();
+    m_NativeError = error.ErrNativeCode();
+    return KT4_FAILED;
+}
+
+long {{__CLASS_NAME__}}::failed(const char* text)
+{
+    m_Error = text;
+    m_NativeError = 0;
+    return KT4_FAILED;
+}
+
+long {{__CLASS_NAME__}}::Connect()
+{
+    const kt4_connection_t& c = m_ConnectionRecord;
+    try
+    {
+        m_Connection.Connect(SAString(c.connect_string, strnlen(c.connect_string, sizeof c.connect_string)),
+                             SAString(c.user_name, strnlen(c.user_name, sizeof c.user_name)),
+                             SAString(c.password, strnlen(c.password, sizeof c.password)),
+                             static_cast<SAClient_t>(c.server_type));
+        m_Command.setConnection(&m_Connection);
+        return KT4_OK;
+    }
+    catch (SAException& error)
+    {
+        return failed(error);
+    }
+}
+
+void {{__CLASS_NAME__}}::Disconnect()
+{
+    try
+    {
+        m_Command.Close();
+        if (m_Connection.isConnected())
+            m_Connection.Disconnect();
+    }
+    catch (SAException&)
+    {
+    }
+}
+
+bool {{__CLASS_NAME__}}::IsConnected() const
+{
+    return m_Connection.isConnected();
+}
+
+long {{__CLASS_NAME__}}::ensureConnected()
+{
+    if (m_Connection.isConnected())
+        return KT4_OK;
+    return Connect();
+}
+
+std::string {{__CLASS_NAME__}}::quoted(const char* name) const
+{
+    return kt4gen::QuoteIdentifier(m_Connection.Client(), name);
+}
+
+const char* {{__CLASS_NAME__}}::TableName()
+{
+    return "{{__TABLE_NAME__}}";
+}
+
+int {{__CLASS_NAME__}}::ColumnCount()
+{
+    return {{__COL_COUNT__}} + 1;
+}
+
+const char* {{__CLASS_NAME__}}::ColumnName(int column)
+{
+    return column >= 0 && column < ColumnCount() ? s_Columns[column].name : NULL;
+}
+
+int {{__CLASS_NAME__}}::ColumnType(int column)
+{
+    return column >= 0 && column < ColumnCount() ? s_Columns[column].type_code : 0;
+}
+
+const char* {{__CLASS_NAME__}}::GetError() const
+{
+    return m_Error.c_str();
+}
+
+int {{__CLASS_NAME__}}::GetNativeError() const
+{
+    return m_NativeError;
+}
+
+long {{__CLASS_NAME__}}::Select()
+{
+    return selectWhere(NULL, NULL, NULL);
+}
+
+long {{__CLASS_NAME__}}::SelectByKey(const char* key_column, int64_t key)
+{
+    return selectWhere(key_column, NULL, &key);
+}
+
+long {{__CLASS_NAME__}}::SelectByKey(const char* key_column, const char* key)
+{
+    const SAString text(key);
+    return selectWhere(key_column, &text, NULL);
+}
+
+long {{__CLASS_NAME__}}::selectWhere(const char* key_column, const SAString* text_key,
+                                     const int64_t* number_key)
+{
+    if (key_column && !kt4gen::FindColumn(s_Columns, key_column))
+        return failed("no such column in {{__TABLE_NAME__}}");
+    if (ensureConnected() != KT4_OK)
+        return KT4_FAILED;
+    try
+    {
+        std::string sql_stmt = "select * from " + quoted(TableName());
+        if (key_column)
+            sql_stmt += " where " + quoted(key_column) + "=:key_value";
+        m_Command.setCommandText(SAString(sql_stmt));
+        if (text_key)
+            m_Command.Param("key_value").setAsString() = *text_key;
+        else if (number_key)
+            m_Command.Param("key_value").setAsInt64() = *number_key;
+        m_Command.Execute();
+        return KT4_OK;
+    }
+    catch (SAException& error)
+    {
+        return failed(error);
+    }
+}
+
+void {{__CLASS_NAME__}}::fillRecord({{__RECORD_STRUCTURE_NAME__}}* rec_ptr)
+{
+    int field_pos = 0;
+    memset(rec_ptr, 0, sizeof *rec_ptr);
+    {{__FILL_GET_RECORD_STRUCTURE__}}
+    (void)field_pos;
+}
+
+long {{__CLASS_NAME__}}::FetchNext({{__RECORD_STRUCTURE_NAME__}}* rec_ptr)
+{
+    if (!rec_ptr)
+        return failed("no record to read into");
+    try
+    {
+        if (!m_Command.isResultSet() || !m_Command.FetchNext())
+            return 0;
+        fillRecord(rec_ptr);
+        return 1;
+    }
+    catch (SAException& error)
+    {
+        return failed(error);
+    }
+}
+
+bool {{__CLASS_NAME__}}::IsNull(int column)
+{
+    const char* name = ColumnName(column);
+    SAField* field = name ? m_Command.FindField(name) : NULL;
+    try
+    {
+        return !field || field->isNull();
+    }
+    catch (SAException&)
+    {
+        return true;
+    }
+}
+
+std::string {{__CLASS_NAME__}}::ColumnText(int column)
+{
+    const char* name = ColumnName(column);
+    SAField* field = name ? m_Command.FindField(name) : NULL;
+    try
+    {
+        return field && !field->isNull() ? std::string(field->asStringView()) : std::string();
+    }
+    catch (SAException&)
+    {
+        return std::string();
+    }
+}
+
+long {{__CLASS_NAME__}}::GetRecordSet(long start, long max_records)
+{
+    int field_pos[{{__COL_COUNT__}} + 2];
+    int fp_counter = 0;
+    long counter = 0;
+    m_RecordSet.clear();
+    if (Select() != KT4_OK)
+        return KT4_FAILED;
+    try
+    {
+        {{__GET_COL_POSITION__}}
+        for (; m_Command.FetchNext(); counter++)
+        {
+            if (counter < start)
+                continue;
+            if (max_records >= 0 && counter - start >= max_records)
+                break;
+            m_RecordSet.resize(static_cast<size_t>(counter - start + 1));
+            memset(&m_RecordSet[counter-start], 0, sizeof m_RecordSet[0]);
+            {{__FILL_GET_RECORD_SET_STRUCTURE__}}
+        }
+        (void)field_pos;
+        (void)fp_counter;
+        return static_cast<long>(m_RecordSet.size());
+    }
+    catch (SAException& error)
+    {
+        m_RecordSet.clear();
+        return failed(error);
+    }
+}
+
+const {{__RECORD_STRUCTURE_NAME__}}* {{__CLASS_NAME__}}::RecordSet() const
+{
+    return m_RecordSet.empty() ? NULL : &m_RecordSet[0];
+}
+
+long {{__CLASS_NAME__}}::RecordSetSize() const
+{
+    return static_cast<long>(m_RecordSet.size());
+}
+<TABLE_ONLY>
+std::string {{__CLASS_NAME__}}::insertStatement() const
+{
+    std::string sql_stmt = "insert into " + quoted(TableName()) + " (";
+    {{__CONSTRUCT_INSERT_STATEMENT__}}
+    return sql_stmt;
+}
+
+std::string {{__CLASS_NAME__}}::IdentityColumn() const
+{
+    return kt4gen::IdentityColumn(insertStatement(), s_Columns);
+}
+
+void {{__CLASS_NAME__}}::bindRecord(const {{__RECORD_STRUCTURE_NAME__}}* rec_ptr)
+{
+    struct tm d;
+    memset(&d, 0, sizeof d);
+    {{__CONSTRUCT_INSERT_PARAM__}}
+    (void)d;
+    (void)rec_ptr;
+}
+
+long {{__CLASS_NAME__}}::Insert({{__RECORD_STRUCTURE_NAME__}}* rec_ptr)
+{
+    if (!rec_ptr)
+        return failed("no record to insert");
+    if (ensureConnected() != KT4_OK)
+        return KT4_FAILED;
+    try
+    {
+        std::string sql_stmt = insertStatement();
+        const std::string head = "insert into " + quoted(TableName()) + " (";
+        if (sql_stmt == head)  // only an identity column: every value comes from the server
+            sql_stmt = m_Connection.Client() == SA_MySQL_Client
+                           ? "insert into " + quoted(TableName()) + " () values ()"
+                           : "insert into " + quoted(TableName()) + " default values";
+        m_Command.setCommandText(SAString(sql_stmt));
+        bindRecord(rec_ptr);
+        m_Command.Execute();
+        const long inserted = m_Command.RowsAffected();
+        // the identity value the server gave the row, and the row as it was stored
+        const std::string identity = IdentityColumn();
+        int64_t value = 0;
+        if (!identity.empty() && kt4gen::LastIdentityValue(m_Connection, &value) &&
+            SelectByKey(identity.c_str(), value) == KT4_OK)
+        {
+            {{__RECORD_STRUCTURE_NAME__}} stored;
+            if (FetchNext(&stored) == 1)
+                *rec_ptr = stored;
+            m_Command.Close();
+        }
+        return inserted;
+    }
+    catch (SAException& error)
+    {
+        return failed(error);
+    }
+}
+
+long {{__CLASS_NAME__}}::Update(const {{__RECORD_STRUCTURE_NAME__}}* rec_ptr, const char* key_column, int64_t key)
+{
+    return updateWhere(rec_ptr, key_column, NULL, &key);
+}
+
+long {{__CLASS_NAME__}}::Update(const {{__RECORD_STRUCTURE_NAME__}}* rec_ptr, const char* key_column, const char* key)
+{
+    const SAString text(key);
+    return updateWhere(rec_ptr, key_column, &text, NULL);
+}
+
+long {{__CLASS_NAME__}}::updateWhere(const {{__RECORD_STRUCTURE_NAME__}}* rec_ptr, const char* key_column,
+                                     const SAString* text_key, const int64_t* number_key)
+{
+    if (!rec_ptr)
+        return failed("no record to update from");
+    if (!kt4gen::FindColumn(s_Columns, key_column))
+        return failed("no such column in {{__TABLE_NAME__}}");
+    if (ensureConnected() != KT4_OK)
+        return KT4_FAILED;
+    try
+    {
+        std::string sql_stmt = "update " + quoted(TableName()) + " set ";
+        const std::string head = sql_stmt;
+        {{__CONSTRUCT_UPDATE_STATEMENT__}}
+        if (sql_stmt == head)
+            return failed("{{__TABLE_NAME__}} has no column to update");
+        sql_stmt = kt4gen::KeepUnboundColumns(sql_stmt, s_Columns, IdentityColumn());
+        sql_stmt += " where " + quoted(key_column) + "=:key_value";
+        m_Command.setCommandText(SAString(sql_stmt));
+        bindRecord(rec_ptr);
+        if (text_key)
+            m_Command.Param("key_value").setAsString() = *text_key;
+        else
+            m_Command.Param("key_value").setAsInt64() = *number_key;
+        m_Command.Execute();
+        return m_Command.RowsAffected();
+    }
+    catch (SAException& error)
+    {
+        return failed(error);
+    }
+}
+
+long {{__CLASS_NAME__}}::Delete(const char* key_column, int64_t key)
+{
+    return deleteWhere(key_column, NULL, &key);
+}
+
+long {{__CLASS_NAME__}}::Delete(const char* key_column, const char* key)
+{
+    const SAString text(key);
+    return deleteWhere(key_column, &text, NULL);
+}
+
+long {{__CLASS_NAME__}}::deleteWhere(const char* key_column, const SAString* text_key,
+                                     const int64_t* number_key)
+{
+    if (!kt4gen::FindColumn(s_Columns, key_column))
+        return failed("no such column in {{__TABLE_NAME__}}");
+    if (ensureConnected() != KT4_OK)
+        return KT4_FAILED;
+    try
+    {
+        m_Command.setCommandText(SAString("delete from " + quoted(TableName()) + " where " +
+                                          quoted(key_column) + "=:key_value"));
+        if (text_key)
+            m_Command.Param("key_value").setAsString() = *text_key;
+        else
+            m_Command.Param("key_value").setAsInt64() = *number_key;
+        m_Command.Execute();
+        return m_Command.RowsAffected();
+    }
+    catch (SAException& error)
+    {
+        return failed(error);
+    }
+}
+</TABLE_ONLY>
+void {{__CLASS_NAME__}}::SetAutoCommit(bool on)
+{
+    try
+    {
+        m_Connection.setAutoCommit(on ? SA_AutoCommitOn : SA_AutoCommitOff);
+    }
+    catch (SAException& error)
+    {
+        failed(error);
+    }
+}
+
+long {{__CLASS_NAME__}}::Commit()
+{
+    try
+    {
+        m_Connection.Commit();
+        return KT4_OK;
+    }
+    catch (SAException& error)
+    {
+        return failed(error);
+    }
+}
+
+long {{__CLASS_NAME__}}::Rollback()
+{
+    try
+    {
+        m_Connection.Rollback();
+        return KT4_OK;
+    }
+    catch (SAException& error)
+    {
+        return failed(error);
+    }
+}
+
+/* The plain C functions (see {{__MODULE_NAME__}}.H). */
+
+static {{__CLASS_NAME__}}* {{__LOWERCASE_MODULE_NAME__}}_object(void* handle)
+{
+    return static_cast<{{__CLASS_NAME__}}*>(handle);
+}
+
+extern "C" {
+
+void* {{__MODULE_NAME__}}_Create(const kt4_connection_t* conn)
+{
+    try
+    {
+        return new {{__CLASS_NAME__}}(conn);
+    }
+    catch (...)
+    {
+        return NULL;
+    }
+}
+
+int32_t {{__MODULE_NAME__}}_Free(void* handle)
+{
+    delete {{__LOWERCASE_MODULE_NAME__}}_object(handle);
+    return KT4_OK;
+}
+
+int32_t {{__MODULE_NAME__}}_Connect(void* handle)
+{
+    return handle ? static_cast<int32_t>({{__LOWERCASE_MODULE_NAME__}}_object(handle)->Connect()) : KT4_FAILED;
+}
+
+int32_t {{__MODULE_NAME__}}_Select(void* handle)
+{
+    return handle ? static_cast<int32_t>({{__LOWERCASE_MODULE_NAME__}}_object(handle)->Select()) : KT4_FAILED;
+}
+
+int32_t {{__MODULE_NAME__}}_SelectByKey(void* handle, const char* key_column, const char* key)
+{
+    return handle ? static_cast<int32_t>({{__LOWERCASE_MODULE_NAME__}}_object(handle)->SelectByKey(key_column, key)) : KT4_FAILED;
+}
+
+int32_t {{__MODULE_NAME__}}_FetchNext(void* handle, {{__RECORD_STRUCTURE_NAME__}}* rec_ptr)
+{
+    return handle ? static_cast<int32_t>({{__LOWERCASE_MODULE_NAME__}}_object(handle)->FetchNext(rec_ptr)) : KT4_FAILED;
+}
+<TABLE_ONLY>
+int32_t {{__MODULE_NAME__}}_Insert(void* handle, {{__RECORD_STRUCTURE_NAME__}}* rec_ptr)
+{
+    return handle ? static_cast<int32_t>({{__LOWERCASE_MODULE_NAME__}}_object(handle)->Insert(rec_ptr)) : KT4_FAILED;
+}
+
+int32_t {{__MODULE_NAME__}}_Update(void* handle, const {{__RECORD_STRUCTURE_NAME__}}* rec_ptr, const char* key_column, const char* key)
+{
+    return handle ? static_cast<int32_t>({{__LOWERCASE_MODULE_NAME__}}_object(handle)->Update(rec_ptr, key_column, key)) : KT4_FAILED;
+}
+
+int32_t {{__MODULE_NAME__}}_Delete(void* handle, const char* key_column, const char* key)
+{
+    return handle ? static_cast<int32_t>({{__LOWERCASE_MODULE_NAME__}}_object(handle)->Delete(key_column, key)) : KT4_FAILED;
+}
+</TABLE_ONLY>
+int32_t {{__MODULE_NAME__}}_Commit(void* handle)
+{
+    return handle ? static_cast<int32_t>({{__LOWERCASE_MODULE_NAME__}}_object(handle)->Commit()) : KT4_FAILED;
+}
+
+int32_t {{__MODULE_NAME__}}_Rollback(void* handle)
+{
+    return handle ? static_cast<int32_t>({{__LOWERCASE_MODULE_NAME__}}_object(handle)->Rollback()) : KT4_FAILED;
+}
+
+int32_t {{__MODULE_NAME__}}_GetError(void* handle, char* buffer, int32_t size)
+{
+    if (!handle || !buffer || size <= 0)
+        return KT4_FAILED;
+    kt4gen::CopyText(buffer, static_cast<size_t>(size), {{__LOWERCASE_MODULE_NAME__}}_object(handle)->GetError());
+    return KT4_OK;
+}
+
+}  /* extern "C" */
