@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Fails when a C++ source or header of the project differs from what clang-format makes of it
-# with the committed configuration. Template files under bench/ are generator input, not code.
+# with the committed configuration. Template files under bench/ and the install folder's
+# templates and project files (install/) are generator input, not code.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 CLANG_FORMAT=${CLANG_FORMAT:-clang-format}
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  mapfile -t files < <(git ls-files '*.cpp' '*.h' | grep -v '^bench/generator/templates/')
+  mapfile -t files < <(git ls-files '*.cpp' '*.h' | grep -v -e '^bench/generator/templates/' -e '^install/')
 else
   mapfile -t files < <(find app cli metadata tests bench -name '*.cpp' -o -name '*.h' |
                        grep -v '^bench/generator/templates/')
