@@ -12,7 +12,9 @@ fail() { echo "GenSoapCPPBuilderClient: $*" >&2; exit 1; }
 [ -x "$importer" ] || fail "no WSDL importer is installed ($importer); the C++Builder client was not made"
 [ -f "$wsdl" ] || fail "the WSDL $wsdl is missing (the server code was not made)"
 mkdir -p "$out"
-stamp=$(mktemp)
-trap 'rm -f "$stamp"' EXIT
-"$importer" -{{__BORLAND_CPP_LANGUAGE__}} -D"$out" "$wsdl" || fail "$importer failed on $wsdl"
-find "$out" -type f -newer "$stamp" | grep -q . || fail "$importer wrote no client files into $out"
+# the importer writes into a fresh folder, so that only files it really wrote count
+made=$(mktemp -d)
+trap 'rm -rf "$made"' EXIT
+"$importer" -{{__BORLAND_CPP_LANGUAGE__}} -D"$made" "$wsdl" || fail "$importer failed on $wsdl"
+[ -n "$(ls -A "$made")" ] || fail "$importer wrote no client files"
+cp -R "$made"/. "$out"/

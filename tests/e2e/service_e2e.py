@@ -15,6 +15,8 @@ postgres and mariadb use the test servers of scripts/test-servers.sh (QUILLET_PG
 QUILLET_MY_* in the environment); without them the run is skipped (exit code 77).
 """
 import argparse
+import fcntl
+import json
 import math
 import os
 import shutil
@@ -342,15 +344,20 @@ def check_cgi(cgi, database, client, service, console_url):
 
 
 def full_row(client, values):
-    """A customers row with every member given (defaults for those not in values)."""
+    """A customers row with every member given: values by column name, defaults for the
+    others. The member of a column carries the prefix of its kind, which depends on the server
+    (a MariaDB BOOLEAN is a tinyint, so vip is i-vip there)."""
     row = {}
     for name, kind in members_of(client, "customers"):
-        if kind == "d":
+        column = name.split("-", 1)[1]
+        if column in values:
+            value = values[column]
+            row[name] = int(value) if kind == "i" and isinstance(value, bool) else value
+        elif kind == "d":
             row[name] = {"year": 0, "month": 0, "day": 0, "hour": 0, "minute": 0, "second": 0,
                          "valid": -1}
         else:
             row[name] = {"sz": "", "i": 0, "f": 0.0, "b": False}[kind]
-    row.update(values)
     return row
 
 
@@ -358,8 +365,8 @@ def check_writes(database, client, service):
     before = database.rows("customers")[1]
     # the generated library leaves the identity column to the server
     stored = service.Insertcustomers(row=full_row(client, {
-        "sz-name": "Grace Hopper", "sz-country": "US", "b-vip": True,
-        "d-created-at": {"year": 2024, "month": 5, "day": 6, "hour": 7, "minute": 8,
+        "name": "Grace Hopper", "country": "US", "vip": True,
+        "created-at": {"year": 2024, "month": 5, "day": 6, "hour": 7, "minute": 8,
                          "second": 9, "valid": 1}}))
     header, rows = database.rows("customers")
     check(len(rows) == len(before) + 1, "the insert did not add one row")
@@ -372,7 +379,7 @@ def check_writes(database, client, service):
           "the inserted date is %s" % added[0][header.index("created_at")])
 
     changed = service.Updatecustomers(key=str(new_id), row=full_row(client, {
-        "i-id": new_id, "sz-name": "Grace B. Hopper", "sz-country": "US"}))
+        "id": new_id, "name": "Grace B. Hopper", "country": "US"}))
     check(changed == 1, "Updatecustomers answered %s" % changed)
     header, rows = database.rows("customers", "WHERE id = %d" % new_id)
     check(rows and rows[0][header.index("name")] == "Grace B. Hopper",
@@ -380,8 +387,8 @@ def check_writes(database, client, service):
 
     # name is varchar(50): 51 characters do not fit
     for call in (lambda: service.Updatecustomers(key=str(new_id), row=full_row(
-                     client, {"i-id": new_id, "sz-name": "x" * 51})),
-                 lambda: service.Insertcustomers(row=full_row(client, {"sz-name": "y" * 51}))):
+                     client, {"id": new_id, "name": "x" * 51})),
+                 lambda: service.Insertcustomers(row=full_row(client, {"name": "y" * 51}))):
         before = database.rows("customers")
         try:
             call()
@@ -427,15 +434,69 @@ def check_csharp(project, server_url, client, service):
     print("C#: the client made by the C# batch prints the same rows")
 
 
+def node_soap(cache):
+    """The folder of node's soap package, installed from npm into cache on first use; None
+    when node or npm is missing or the install fails."""
+    if not shutil.which("node") or not shutil.which("npm"):
+        return None
+    os.makedirs(cache, exist_ok=True)
+    modules = os.path.join(cache, "node_modules")
+    # the e2e runs of the three servers share the cache
+    with open(os.path.join(cache, "install.lock"), "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if not os.path.isdir(os.path.join(modules, "soap")):
+            result = subprocess.run(["npm", "install", "--prefix", cache, "--no-audit",
+                                     "--no-fund", "--loglevel=error", "soap@1"],
+                                    capture_output=True, text=True)
+            if result.returncode != 0:
+                print("npm could not install soap: " + result.stderr, file=sys.stderr)
+                return None
+    return modules
+
+
+def check_node(modules, wsdl, server_url, database, client):
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "node_client.js")
+    env = dict(os.environ, NODE_PATH=modules)
+
+    def call(operation, arguments="{}"):
+        return json.loads(run(["node", script, wsdl, server_url, operation, arguments],
+                              env=env))
+
+    for module, table in ENTRIES.items():
+        members = members_of(client, module)
+        answer = call(xml_name("Get%sList" % module))
+        items = answer["rows"]["item"] if answer and answer.get("rows") else []
+        items = items if isinstance(items, list) else [items]
+        got = [[service_value(kind, item.get(name)) for name, kind in members]
+               for item in items]
+        expected = expected_rows(database, table, members)
+        check(same_rows([k for _, k in members], got, expected),
+              "node: Get%sList answered\n%s\nthe database holds\n%s" % (module, got,
+                                                                           expected))
+    members = members_of(client, "customers")
+    row = call("Getcustomers", json.dumps({"key": "2"}))["row"]
+    got = [[service_value(kind, row.get(name)) for name, kind in members]]
+    check(same_rows([k for _, k in members], got,
+                    expected_rows(database, "customers", members, "WHERE id = 2")),
+          "node: Getcustomers(2) answered %s" % row)
+    print("node soap: every entry's rows and the row by key match")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin", required=True)
     parser.add_argument("--server", default="sqlite")
     parser.add_argument("--examples", default=os.path.join(os.path.dirname(
         os.path.abspath(__file__)), "..", "..", "examples"))
+    parser.add_argument("--node-cache", default=os.path.join(tempfile.gettempdir(),
+                                                             "quillet-node-soap"))
     parser.add_argument("--keep", action="store_true")
     args = parser.parse_args()
 
+    for needed in ("Data/Project_Template.zip", "Data/GNPK_Template.CPP", "Tools/quillet-make"):
+        if not os.path.exists(os.path.join(args.bin, needed)):
+            print("skipped: the install folder has no " + needed)
+            sys.exit(SKIPPED)
     work = tempfile.mkdtemp(prefix="quillet-service-")
     database = Database(os.path.join(args.bin, "quillet-cli"), args.server, args.examples, work)
     server = None
@@ -467,6 +528,13 @@ def main():
         check_cgi(cgi, database, client, service, server.url)
         if "cs" in clients:
             check_csharp(project, server.url, client, service)
+        else:
+            print("C#: skipped (mono's wsdl, mcs or mono is not installed)")
+        modules = node_soap(args.node_cache)
+        if modules:
+            check_node(modules, wsdl, server.url, database, client)
+        else:
+            print("node soap: skipped (node, npm or the soap package is not available)")
         check_writes(database, client, service)
         print("PASSED")
     finally:

@@ -21,12 +21,22 @@ class Program
         int called = 0;
         foreach (MethodInfo method in service.GetType().GetMethods(BindingFlags.Public | BindingFlags.Instance | BindingFlags.DeclaredOnly))
         {
+            ParameterInfo[] parameters = method.GetParameters();
             bool listCall = method.Name.StartsWith("Get") && method.Name.EndsWith("List")
-                            && method.GetParameters().Length == 0;
+                            && parameters.Length <= 1;
             if (!listCall || (operation != null && method.Name != operation))
                 continue;
             called++;
-            object rows = method.Invoke(service, null);
+            // the request is either nothing or an empty request object
+            object[] request = parameters.Length == 0
+                ? null : new object[] { Activator.CreateInstance(parameters[0].ParameterType) };
+            object rows = method.Invoke(service, request);
+            // an answer object carries the rows as its one member
+            if (rows != null && !(rows is IEnumerable))
+            {
+                ArrayList members = MemberValues(rows);
+                rows = members.Count == 1 ? members[0] : null;
+            }
             if (operation == null)
                 Console.WriteLine("# " + method.Name);
             if (rows is IEnumerable)

@@ -16,17 +16,26 @@ Module Module1
         If args.Length > 1 Then operation = args(1)
         Dim called As Integer = 0
         For Each method As MethodInfo In service.GetType().GetMethods(BindingFlags.Public Or BindingFlags.Instance Or BindingFlags.DeclaredOnly)
-            If Not (method.Name.StartsWith("Get") AndAlso method.Name.EndsWith("List") AndAlso method.GetParameters().Length = 0) Then Continue For
+            Dim parameters() As ParameterInfo = method.GetParameters()
+            If Not (method.Name.StartsWith("Get") AndAlso method.Name.EndsWith("List") AndAlso parameters.Length <= 1) Then Continue For
             If operation IsNot Nothing AndAlso method.Name <> operation Then Continue For
             called += 1
             Console.WriteLine("# " & method.Name)
-            Dim rows As Object = method.Invoke(service, Nothing)
+            ' the request is either nothing or an empty request object
+            Dim request() As Object = Nothing
+            If parameters.Length = 1 Then request = New Object() {Activator.CreateInstance(parameters(0).ParameterType)}
+            Dim rows As Object = method.Invoke(service, request)
+            ' an answer object carries the rows as its one property
+            If rows IsNot Nothing AndAlso Not TypeOf rows Is IEnumerable Then
+                Dim properties() As PropertyInfo = rows.GetType().GetProperties()
+                If properties.Length = 1 Then rows = properties(0).GetValue(rows, Nothing) Else rows = Nothing
+            End If
             If TypeOf rows Is IEnumerable Then
                 For Each row As Object In CType(rows, IEnumerable)
                     Dim line As String = ""
-                    For Each field As FieldInfo In row.GetType().GetFields()
+                    For Each member As PropertyInfo In row.GetType().GetProperties()
                         If line.Length > 0 Then line &= vbTab
-                        line &= Convert.ToString(field.GetValue(row))
+                        line &= Convert.ToString(member.GetValue(row, Nothing))
                     Next
                     Console.WriteLine(line)
                 Next

@@ -1,0 +1,150 @@
+#!/usr/bin/python3
+"""The six shipped batch templates, filled for the sample project and run with /bin/sh the way
+the generation run runs them: without the work's input or tool each fails with its reason on
+standard error and writes nothing that passes for its output; the Borland batches fail without
+a WSDL importer in the install folder and succeed only when it wrote client files.
+
+  batch_scripts_test.py --bin BUILD/bin
+"""
+import argparse
+import os
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+
+SERVICE = "ShopService"
+
+
+def fail(message):
+    print("FAILED: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+class Project:
+    def __init__(self, install, work):
+        self.install = install
+        self.output = work
+        self.folder = os.path.join(work, "Shop")
+        self.wsdl = os.path.join(self.folder, "WebService", "Server", SERVICE + ".wsdl")
+        os.makedirs(os.path.dirname(self.wsdl))
+
+    def batch(self, template, name, settings=()):
+        """The template filled as the run fills it, written as a batch file of the project."""
+        result = subprocess.run(
+            [os.path.join(self.install, "quillet-cli"), "--address",
+             os.path.join(self.install, "shop.db"), "fill-project", "main",
+             os.path.join(self.install, "Data", template), "--project", "Shop", "--service",
+             SERVICE, "--output", self.output] + list(settings), capture_output=True)
+        if result.returncode != 0:
+            fail("filling %s: %s" % (template, result.stderr.decode()))
+        path = os.path.join(self.folder, name)
+        # the run strips the carriage returns before handing a batch to /bin/sh
+        with open(path, "wb") as out:
+            out.write(result.stdout.replace(b"\r", b""))
+        return path
+
+    def run(self, template, name, env=None):
+        result = subprocess.run(["/bin/sh", self.batch(template, name)], capture_output=True,
+                                text=True, env=env)
+        return result.returncode, result.stderr
+
+
+def write_tool(path, script):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as out:
+        out.write(script)
+    os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--bin", required=True)
+    args = parser.parse_args()
+    args.bin = os.path.abspath(args.bin)
+
+    work = tempfile.mkdtemp(prefix="quillet-batches-")
+    # a copy of the install folder's files, so that a WSDL importer can be put into its Tools
+    install = os.path.join(work, "install")
+    os.makedirs(os.path.join(install, "Tools"))
+    # quillet-cli finds its install folder from its own file, so it is copied, not linked
+    for name in os.listdir(args.bin):
+        if name == "quillet-cli":
+            shutil.copy2(os.path.join(args.bin, name), os.path.join(install, name))
+        elif name != "Tools":
+            os.symlink(os.path.join(args.bin, name), os.path.join(install, name))
+    try:
+        project = Project(install, os.path.join(work, "out"))
+        header = os.path.join(project.folder, "Shop_WebService.h")
+
+        # (template, batch, expected words on stderr) of batches whose input is missing
+        missing_input = [
+            ("GNPK_GenSOAPServer_Template.bat", "GenSoapServer.bat", "service header"),
+            ("GNPK_WSDL2MS_C#_Template.bat", "GenSoapCSClient.bat", "WSDL"),
+            ("GNPK_WSDL2MS_VB_Template.bat", "GenSoapVBClient.bat", "WSDL"),
+            ("GNPK_WSDL2MS_CPP_NET_Template.bat", "GenSoapCPP_NET_Client.bat", "WSDL"),
+        ]
+        for template, name, words in missing_input:
+            code, err = project.run(template, name)
+            if code == 0 or words not in err:
+                fail("%s without its input: exit %d, stderr %r" % (name, code, err))
+
+        # a header soapcpp2 refuses: no WSDL, so the batch fails
+        with open(header, "w") as out:
+            out.write("int ns1__Broken(struct undeclared *x, int &result);\n")
+        code, err = project.run("GNPK_GenSOAPServer_Template.bat", "GenSoapServer.bat")
+        if code == 0 or os.path.exists(project.wsdl):
+            fail("GenSoapServer with a broken header: exit %d, stderr %r" % (code, err))
+
+        # a small service: the server batch makes the WSDL, which the client batches read
+        with open(header, "w") as out:
+            out.write("//gsoap ns1 service name: %s\n//gsoap ns1 service style: document\n"
+                      "//gsoap ns1 service encoding: literal\n"
+                      "//gsoap ns1 schema namespace: urn:%s\n"
+                      "int ns1__Ping(int value, int &result);\n" % (SERVICE, SERVICE))
+        code, err = project.run("GNPK_GenSOAPServer_Template.bat", "GenSoapServer.bat")
+        if code != 0 or not os.path.exists(project.wsdl):
+            fail("GenSoapServer: exit %d, stderr %r" % (code, err))
+
+        # the WSDL tool of the C# and VB batches: a path that does not exist fails them
+        for template, name in (("GNPK_WSDL2MS_C#_Template.bat", "GenSoapCSClient.bat"),
+                               ("GNPK_WSDL2MS_VB_Template.bat", "GenSoapVBClient.bat")):
+            batch = project.batch(template, name, ["--wsdl-tool", "/nowhere/wsdl"])
+            result = subprocess.run(["/bin/sh", batch], capture_output=True, text=True)
+            if result.returncode == 0 or "/nowhere/wsdl" not in result.stderr:
+                fail("%s with a missing WSDL tool: exit %d, stderr %r"
+                     % (name, result.returncode, result.stderr))
+
+        borland = [
+            ("GNPK_WSDL2Borland_PAS_Template.bat", "GenSoapDelphiClient.bat",
+             os.path.join(project.folder, "WebService", "Clients", "Delphi")),
+            ("GNPK_WSDL2Borland_CPP_Template.bat", "GenSoapCPPBuilderClient.bat",
+             os.path.join(project.folder, "WebService", "Clients", "C++_Builder")),
+        ]
+        importer = os.path.join(install, "Tools", "WSDLImp")
+        for template, name, _ in borland:
+            code, err = project.run(template, name)
+            if code == 0 or "no WSDL importer" not in err:
+                fail("%s without an importer: exit %d, stderr %r" % (name, code, err))
+        # an importer that writes nothing does not make the batch succeed
+        write_tool(importer, "#!/bin/sh\nexit 0\n")
+        for template, name, _ in borland:
+            code, err = project.run(template, name)
+            if code == 0 or "wrote no client files" not in err:
+                fail("%s with an importer that wrote nothing: exit %d, stderr %r"
+                     % (name, code, err))
+        # one that writes a unit into the folder named after -D does
+        write_tool(importer, '#!/bin/sh\nfor a; do case "$a" in -D*) dir=${a#-D};; esac; done\n'
+                             ': > "$dir/Service.out"\n')
+        for template, name, folder in borland:
+            code, err = project.run(template, name)
+            if code != 0 or not os.path.exists(os.path.join(folder, "Service.out")):
+                fail("%s with an importer: exit %d, stderr %r" % (name, code, err))
+        print("PASSED")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
