@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <iostream>
 #include <string_view>
@@ -53,6 +54,15 @@ QTreeWidgetItem* itemFor(const TreeNode& node, const QList<QIcon>& images) {
 }
 
 }  // namespace
+
+QTreeWidgetItem* TQuilletMain::itemOf(const TreeNode* node) const {
+    if (!node)
+        return nullptr;
+    for (QTreeWidgetItemIterator it(tvSQLServer); *it; ++it)
+        if (nodeOf(*it) == node)
+            return *it;
+    return nullptr;
+}
 
 TQuilletMain::TQuilletMain(QWidget* parent)
     : QMainWindow(parent), openDocumentHandler(openWithDesktop), m_images(mainImageList()) {
@@ -255,7 +265,8 @@ void TQuilletMain::syncTree() {
         if (rootItem->childCount() == 1)
             rootItem->child(0)->setExpanded(true);
     }
-    tvSQLServer->setCurrentItem(nullptr);
+    // the controller's selection survives a refresh of its database's node
+    tvSQLServer->setCurrentItem(itemOf(m_controller->selectedNode()));
     tvSQLServer->setUpdatesEnabled(true);
 }
 

@@ -71,6 +71,7 @@ private:
     void run(void (QuilletMainController::*handler)());
     void refresh();
     void syncTree();
+    QTreeWidgetItem* itemOf(const TreeNode* node) const;
     void currentItemChanged(QTreeWidgetItem* current);
 
     DataModule* m_dm = nullptr;
