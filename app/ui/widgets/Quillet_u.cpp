@@ -219,8 +219,8 @@ void TQuilletMain::restoreFormState() {
 void TQuilletMain::saveFormState() {
     const QRect frame = normalGeometry().isValid() ? normalGeometry() : geometry();
     try {
-        quillet::ui::saveFormState(formStateFilePath(), {frame.x(), frame.y(), frame.width(),
-                                                         frame.height(), isMaximized()});
+        quillet::ui::saveFormState(formStateFileToWrite(), {frame.x(), frame.y(), frame.width(),
+                                                            frame.height(), isMaximized()});
     } catch (const std::exception& error) {
         // the program is ending: nothing is left to show a box on
         std::cerr << "Quillet: the window's position is not saved: " << error.what() << "\n";
