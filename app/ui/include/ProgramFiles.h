@@ -13,6 +13,9 @@ std::string formStateFilePath();  // the main window's position and size, to rea
 // The same file to write: in the per-user folder when the install folder is not writable.
 std::string formStateFileToWrite();
 
+// What a message box says when the desktop did not open the file at path.
+std::string openFailureText(const std::string& path);
+
 // "Version " and the program's four-part version.
 std::string aboutVersionText();
 

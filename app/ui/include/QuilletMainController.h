@@ -66,6 +66,8 @@ public:
 
 private:
     class BusyCursor;
+    // Hands a file to the desktop; says so in a message box when it is not opened.
+    void openDocument(const std::string& path);
 
     DataModule& m_dm;
     LoginValues& m_login;

@@ -37,6 +37,12 @@ std::string formStateFileToWrite() {
     return ownFileToWrite(kFormStateFile);
 }
 
+std::string openFailureText(const std::string& path) {
+    return "The file \"" + path +
+           "\" could not be opened: it is missing, or this desktop has no program to open it "
+           "with (xdg-open of xdg-utils).";
+}
+
 std::string aboutVersionText() {
     return std::string("Version ") + QUILLET_VERSION;
 }

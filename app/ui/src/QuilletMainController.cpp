@@ -158,12 +158,17 @@ void QuilletMainController::ComplexTypeEditor1Click() {
     m_complexEditor->showModal();
 }
 
+void QuilletMainController::openDocument(const std::string& path) {
+    if (!m_host.openDocument(path))
+        m_host.showErrorMessage(openFailureText(path), kApplicationTitle);
+}
+
 void QuilletMainController::Help2Click() {
-    m_host.openDocument(helpFilePath());
+    openDocument(helpFilePath());
 }
 
 void QuilletMainController::UserGuidePDFClick() {
-    m_host.openDocument(userGuidePath());
+    openDocument(userGuidePath());
 }
 
 void QuilletMainController::About1Click() {

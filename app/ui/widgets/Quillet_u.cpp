@@ -311,9 +311,8 @@ void TQuilletMain::showAboutBox() {
         m_about->exec();
 }
 
-void TQuilletMain::openDocument(const std::string& path) {
-    if (openDocumentHandler)
-        openDocumentHandler(path);
+bool TQuilletMain::openDocument(const std::string& path) {
+    return openDocumentHandler && openDocumentHandler(path);
 }
 
 void TQuilletMain::closeMainWindow() {

@@ -117,6 +117,18 @@ TEST_P(MainController, CancelledLoginLeavesEveryButtonOffAndTheMenusWork) {
     EXPECT_EQ(controller->buttons(), kAllOff);
 }
 
+// A desktop that opens nothing: the message box names the file.
+TEST_P(MainController, HelpThatDoesNotOpenSaysSoNamingTheFile) {
+    host->onLogin = [](LoginSession&) { return false; };
+    host->documentsOpen = false;
+    controller->dispatch(&QuilletMainController::FormShow);
+    controller->dispatch(&QuilletMainController::Help2Click);
+    controller->dispatch(&QuilletMainController::UserGuidePDFClick);
+    ASSERT_EQ(host->errorMessages.size(), 2u);
+    EXPECT_NE(host->errorMessages[0].find((folder / "Help/qlt.html").string()), std::string::npos);
+    EXPECT_NE(host->errorMessages[1].find((folder / "Manual/qlt.pdf").string()), std::string::npos);
+}
+
 TEST_P(MainController, FailedConnectShowsTheErrorAndOffersConnectAgain) {
     const std::string goodAddress = session->login.serverIP;
     session->login.serverIP = GetParam() == BackendKind::SQLite

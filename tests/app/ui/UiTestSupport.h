@@ -185,9 +185,13 @@ public:
             onFixDialog(databaseName);
     }
     void showAboutBox() override { ++aboutShown; }
-    void openDocument(const std::string& path) override { openedDocuments.push_back(path); }
+    bool openDocument(const std::string& path) override {
+        openedDocuments.push_back(path);
+        return documentsOpen;
+    }
     void closeMainWindow() override { ++closeRequests; }
 
+    bool documentsOpen = true;  // what the desktop answers
     int loginShown = 0;
     int aboutShown = 0;
     int closeRequests = 0;

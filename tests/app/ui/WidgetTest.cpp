@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -93,7 +94,10 @@ protected:
         dataModule.setAddressSource([this] { return login->serverAddressText(); });
         about = new TfrmAbout(window.get());
         window->attachForms(dataModule, *login, *about);
-        window->openDocumentHandler = [this](const std::string& path) { opened.push_back(path); };
+        window->openDocumentHandler = [this](const std::string& path) {
+            opened.push_back(path);
+            return desktopOpens;
+        };
         about->openDocument = window->openDocumentHandler;
         login->values().serverTypeIndex = serverChoiceIndex(ServerTypes::SQLite);
         login->values().serverIP = backend->address();
@@ -122,6 +126,7 @@ protected:
     TfrmLogin* login = nullptr;
     TfrmAbout* about = nullptr;
     std::vector<std::string> opened;
+    bool desktopOpens = true;
 };
 
 TEST_F(Forms, LoginDialogOffersItsServersAndHidesThePassword) {
@@ -308,6 +313,24 @@ TEST_F(Forms, AboutBoxShowsTheVersionAndClosesOnEscape) {
     EXPECT_EQ(opened, std::vector<std::string>{(folder / "Help/home.html").string()});
     QTest::keyClick(about, Qt::Key_Escape);
     EXPECT_FALSE(about->isVisible());
+}
+
+// A link the desktop does not open: a message box names the file. A missing file is never
+// handed to the desktop.
+TEST_F(Forms, AboutLinkThatDoesNotOpenSaysSo) {
+    EXPECT_FALSE(openWithDesktop((folder / "no-such-page.html").string()));
+    desktopOpens = false;
+    about->show();
+    QString shown;
+    whenModalShows([&shown](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    QTest::mouseClick(about->lblVersion, Qt::LeftButton);
+    EXPECT_TRUE(shown.contains(QString::fromStdString((folder / "Help/home.html").string())))
+        << shown.toStdString();
 }
 
 }  // namespace
