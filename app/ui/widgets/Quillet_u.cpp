@@ -42,6 +42,7 @@ const TreeNode* nodeOf(const QTreeWidgetItem* item) {
 QTreeWidgetItem* itemFor(const TreeNode& node, const QList<QIcon>& images) {
     auto* item = new QTreeWidgetItem;
     item->setText(0, QString::fromStdString(node.text));
+    item->setToolTip(0, item->text(0));  // the whole name where the tree cuts it off
     if (node.imageIndex >= 0 && node.imageIndex < images.size())
         item->setIcon(0, images[node.imageIndex]);
     item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
