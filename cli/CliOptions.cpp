@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "GeneratorText.h"
+#include "SqlTypeMap.h"
 
 namespace quillet::cli {
 
@@ -122,6 +123,19 @@ const std::set<std::string>& settingOptions() {
         "--project",   "--output-folder", "--output", "--author", "--version",   "--copyright-file",
         "--namespace", "--service",       "--url",    "--port",   "--wsdl-tool", "--wsdl"};
     return options;
+}
+
+std::optional<std::string> settingValueProblem(const std::string& option,
+                                               const std::string& value) {
+    if (option != "--port")
+        return std::nullopt;
+    int port = 0;
+    if (!quillet::generator::parseWholeNumber(value, port))
+        return "--port needs a whole number, not \"" + value + "\"";
+    if (port < kLowestServicePort || port > kHighestServicePort)
+        return "--port must lie between " + std::to_string(kLowestServicePort) + " and " +
+               std::to_string(kHighestServicePort) + ", not " + value;
+    return std::nullopt;
 }
 
 void applySettingOption(const std::string& option, const std::string& value,

@@ -54,6 +54,9 @@ std::optional<std::string> parseCommandArguments(const std::vector<std::string>&
 
 // The project settings that fill, fill-project and generate take.
 const std::set<std::string>& settingOptions();
+// A usage message when value does not suit the setting option (a port that is no whole number
+// or lies outside kLowestServicePort..kHighestServicePort), else none.
+std::optional<std::string> settingValueProblem(const std::string& option, const std::string& value);
 // Puts the value of one of settingOptions() into settings; the copyright file's lines become
 // the copyright text (EFOpenError when it cannot be read).
 void applySettingOption(const std::string& option, const std::string& value,

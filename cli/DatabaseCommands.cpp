@@ -1,5 +1,7 @@
 #include "DatabaseCommands.h"
 
+#include "AsciiText.h"
+
 namespace quillet::cli {
 
 namespace {
@@ -21,7 +23,8 @@ int checkTableExists(DataModule& dm, const std::string& database, const std::str
             return 0;
     if (int failed = failIfError(dm, err))
         return failed;
-    return reportMissingTable(database, table, err);
+    return reportMissing(database, table, err,
+                         [&dm](const std::string& name) { return serverListsDatabase(dm, name); });
 }
 
 }  // namespace
@@ -34,6 +37,26 @@ int reportMissingTable(const std::string& database, const std::string& table, st
     err << "quillet-cli: the database \"" << database << "\" has no table or view named \"" << table
         << "\"\n";
     return 1;
+}
+
+bool serverListsDatabase(DataModule& dm, const std::string& database) {
+    DatabasesArray databases;
+    dm.GetDatabases(databases);
+    if (databases.empty())
+        return true;
+    for (const std::string& listed : databases)
+        if (equalsIgnoreCase(listed, database))
+            return true;
+    return false;
+}
+
+int reportMissing(const std::string& database, const std::string& table, std::ostream& err,
+                  const std::function<bool(const std::string&)>& serverListsDatabase) {
+    if (serverListsDatabase && !serverListsDatabase(database)) {
+        err << "quillet-cli: the server has no database named \"" << database << "\"\n";
+        return 1;
+    }
+    return reportMissingTable(database, table, err);
 }
 
 int runDatabaseCommand(DataModule& dm, const std::vector<std::string>& command, std::ostream& out,

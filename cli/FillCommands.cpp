@@ -36,7 +36,8 @@ bool isFillCommand(const std::string& name) {
 }
 
 int runFillCommand(MetadataSource& source, const std::string& userName,
-                   const std::vector<std::string>& command, std::ostream& out, std::ostream& err) {
+                   const std::vector<std::string>& command, std::ostream& out, std::ostream& err,
+                   const std::function<bool(const std::string&)>& serverListsDatabase) {
     if (command.empty() || !isFillCommand(command[0]))
         return usage(err, "not a fill command");
     const bool project = command[0] == "fill-project";
@@ -48,11 +49,9 @@ int runFillCommand(MetadataSource& source, const std::string& userName,
     const bool delphi = arguments.flags.count("--delphi") > 0;
     if (project && delphi)
         return usage(err, "--delphi belongs to 'fill'");
-    for (const auto& [option, value] : arguments.values) {
-        int port = 0;
-        if (option == "--port" && !quillet::generator::parseWholeNumber(value, port))
-            return usage(err, "--port needs a whole number, not \"" + value + "\"");
-    }
+    for (const auto& [option, value] : arguments.values)
+        if (auto problem = settingValueProblem(option, value))
+            return usage(err, *problem);
 
     try {
         const std::string& database = arguments.positional[0];
@@ -75,7 +74,7 @@ int runFillCommand(MetadataSource& source, const std::string& userName,
                 if (generator.Modules[i].Name == table)
                     index = static_cast<int>(i);
             if (index < 0)
-                return reportMissingTable(database, table, err);
+                return reportMissing(database, table, err, serverListsDatabase);
             // names that are no identifiers would reach the generated code as they are
             if (std::string refusal = quillet::wizard::EntryNameRefusal(
                     generator.Modules[static_cast<size_t>(index)]);

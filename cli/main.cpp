@@ -94,7 +94,9 @@ int main(int argc, char** argv) {
             return runGenerateCommand(dataModule, options.user, options.command, std::cout,
                                       std::cerr, isatty(STDOUT_FILENO) != 0);
         if (isFillCommand(options.command[0]))
-            return runFillCommand(dataModule, options.user, options.command, std::cout, std::cerr);
+            return runFillCommand(
+                dataModule, options.user, options.command, std::cout, std::cerr,
+                [&](const std::string& name) { return serverListsDatabase(dataModule, name); });
         return runDatabaseCommand(dataModule, options.command, std::cout, std::cerr);
     } catch (const std::exception& error) {
         std::cerr << "quillet-cli: " << error.what() << "\n";

@@ -51,7 +51,7 @@ public:
     void setBusyCursor(bool) override {}
     void showFixDatabaseDialog(const std::string&) override {}
     void showAboutBox() override {}
-    void openDocument(const std::string&) override {}
+    bool openDocument(const std::string&) override { return true; }
     void closeMainWindow() override {}
 
 private:

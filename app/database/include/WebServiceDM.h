@@ -49,6 +49,10 @@ public:
                         const quillet::ProcessOutput& output = {});
 
 private:
+    // The login's body: the library's default connection gets handedOn as its text.
+    void applyConnection(const std::string& userName, const std::string& password,
+                         const std::string& handedOn, uint8_t serverType);
+    // The address with the database, in the form the server type takes (ConnectionText.h).
     void reconnect(const std::string& databaseName);
     // With strict listings, a listing that failed (a record count below 0) keeps its text in
     // LastError and throws it as EListingError.

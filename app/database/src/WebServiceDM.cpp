@@ -5,6 +5,7 @@
 
 #include "AppErrors.h"
 #include "AsciiText.h"
+#include "ConnectionText.h"
 #include "Kt4Metadata.h"
 #include "MDColumns.h"
 #include "MDDatabases.h"
@@ -67,7 +68,18 @@ void Tdm1::setAddressSource(std::function<std::string()> source) {
 
 void Tdm1::SetConnection(const std::string& userName, const std::string& password,
                          const std::string& connectionString, uint8_t serverType) {
-    const std::string handedOn = serverType == ServerTypes::Oracle ? "" : connectionString;
+    // The login's "address@" (no database yet): an ODBC source takes no at sign.
+    std::string handedOn = connectionString;
+    if (!handedOn.empty() && handedOn.back() == '@') {
+        const std::string address = handedOn.substr(0, handedOn.size() - 1);
+        if (quillet::database::takesOdbcSource(serverType, address))
+            handedOn = quillet::database::connectionText(serverType, address, "");
+    }
+    applyConnection(userName, password, handedOn, serverType);
+}
+
+void Tdm1::applyConnection(const std::string& userName, const std::string& password,
+                           const std::string& handedOn, uint8_t serverType) {
     kt4_lib_init_t init;
     std::memset(&init, 0, sizeof init);
     // values that do not fit are refused before anything changes
@@ -116,7 +128,9 @@ void Tdm1::checkListing(int32_t recordCount, const std::string& errorText) {
 
 void Tdm1::reconnect(const std::string& databaseName) {
     std::string address = m_addressSource ? m_addressSource() : "";
-    SetConnection(UserName, Password, address + "@" + databaseName, ServerType);
+    applyConnection(UserName, Password,
+                    quillet::database::connectionText(ServerType, address, databaseName),
+                    ServerType);
 }
 
 void Tdm1::GetDatabases(DatabasesArray& databases) {

@@ -46,7 +46,8 @@ public:
     std::vector<std::string> csvLines();
     // Writes csvLines with CR LF ends, replacing the file. Throws EWriteError.
     void saveAsCsv(const std::string& path);
-    // "Save as CSV": asks for the file, proposing the table's name + ".csv" in the home folder.
+    // "Save as CSV": asks for the file, proposing the table's name + ".csv" in the folder of the
+    // last file saved, at first in the home folder.
     void SaveasCSV1Click(SaveFileChooser& chooser);
     std::string proposedCsvPath() const;
 
@@ -58,6 +59,7 @@ public:
 
 private:
     MetadataSource& m_metadata;
+    std::string m_lastCsvFolder;
     std::vector<ColumnRow> m_rows;
     std::string m_tableName;
     unsigned m_revision = 0;

@@ -19,8 +19,9 @@ public:
     // Creates the Fix Database dialog for the database, shows it modally and frees it.
     virtual void showFixDatabaseDialog(const std::string& databaseName) = 0;
     virtual void showAboutBox() = 0;
-    // Hands a file to the desktop to open; what the desktop answers is not looked at.
-    virtual void openDocument(const std::string& path) = 0;
+    // Hands a file to the desktop to open; false when the file is missing or the desktop has
+    // no program to start for it.
+    virtual bool openDocument(const std::string& path) = 0;
     virtual void closeMainWindow() = 0;
 };
 

@@ -9,7 +9,12 @@ std::string helpFilePath();       // the HTML help
 std::string userGuidePath();      // the manual as PDF
 std::string homePagePath();       // the project's home page, part of the help
 std::string skinFilePath();       // the style sheet that skins the windows
-std::string formStateFilePath();  // the main window's position and size
+std::string formStateFilePath();  // the main window's position and size, to read
+// The same file to write: in the per-user folder when the install folder is not writable.
+std::string formStateFileToWrite();
+
+// What a message box says when the desktop did not open the file at path.
+std::string openFailureText(const std::string& path);
 
 // "Version " and the program's four-part version.
 std::string aboutVersionText();

@@ -48,6 +48,8 @@ public:
     void FillServerTree();
     void AddDatabases(TreeNode& root);
     void AddTablesAndViews(TreeNode& databaseNode, const std::string& databaseName);
+    // Lists the database's tables and views again under its node (after the fixer changed them).
+    void RefreshDatabaseNode(const std::string& databaseName);
 
     // Runs a handler; an exception ends it and goes to the host's standard error box.
     void dispatch(void (QuilletMainController::*handler)());
@@ -64,6 +66,8 @@ public:
 
 private:
     class BusyCursor;
+    // Hands a file to the desktop; says so in a message box when it is not opened.
+    void openDocument(const std::string& path);
 
     DataModule& m_dm;
     LoginValues& m_login;

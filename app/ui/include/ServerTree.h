@@ -36,6 +36,8 @@ public:
     // The tree holds one server node; adding it again replaces the old one.
     TreeNode& addRoot(const std::string& text, int imageIndex);
     TreeNode& addChild(TreeNode& parent, const std::string& text, int imageIndex);
+    // Removes the node's children (and theirs), keeping the node.
+    void removeChildren(TreeNode& node);
 
     TreeNode* root() const { return m_root.get(); }
     size_t nodeCount() const { return m_nodeCount; }

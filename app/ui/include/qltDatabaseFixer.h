@@ -41,8 +41,9 @@ public:
 
 private:
     void Scan();
-    std::string BuildScript(const TableViewScriptRecord& entry) const;
-    int CountNamed(const std::string& name);
+    // The server's fix script for a view or a table. Throws EFOpenError when it is missing.
+    std::string ReadScript(bool forView) const;
+    std::string BuildScript(const std::string& script, const TableViewScriptRecord& entry) const;
     bool valid(int number) const { return number >= 1 && number <= m_count; }
 
     std::string m_databaseName;

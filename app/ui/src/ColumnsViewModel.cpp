@@ -1,5 +1,7 @@
 #include "ColumnsViewModel.h"
 
+#include <filesystem>
+
 #include <cstdlib>
 
 #include "MetadataSource.h"
@@ -113,8 +115,10 @@ void ColumnsViewModel::saveAsCsv(const std::string& path) {
 
 void ColumnsViewModel::SaveasCSV1Click(SaveFileChooser& chooser) {
     const std::string path = chooser.chooseSaveFile(proposedCsvPath());
-    if (!path.empty())
-        saveAsCsv(path);
+    if (path.empty())
+        return;
+    saveAsCsv(path);
+    m_lastCsvFolder = std::filesystem::path(path).parent_path().string();
 }
 
 std::string ColumnsViewModel::proposedCsvPath() const {
@@ -122,7 +126,7 @@ std::string ColumnsViewModel::proposedCsvPath() const {
     for (char& c : name)
         if (c == '/')
             c = '_';
-    return homeFolder() + "/" + name + ".csv";
+    return (m_lastCsvFolder.empty() ? homeFolder() : m_lastCsvFolder) + "/" + name + ".csv";
 }
 
 void ColumnsViewModel::setChecked(size_t row, bool checked) {

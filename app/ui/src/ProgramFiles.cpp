@@ -1,5 +1,6 @@
 #include "ProgramFiles.h"
 
+#include "OwnFiles.h"
 #include "ProgramFolder.h"
 
 #ifndef QUILLET_VERSION
@@ -24,8 +25,22 @@ std::string skinFilePath() {
     return programFolder() + "mxskin10.skn";
 }
 
+namespace {
+constexpr const char* kFormStateFile = "QuilletFormState.ini";
+}
+
 std::string formStateFilePath() {
-    return programFolder() + "QuilletFormState.ini";
+    return ownFileToRead(kFormStateFile);
+}
+
+std::string formStateFileToWrite() {
+    return ownFileToWrite(kFormStateFile);
+}
+
+std::string openFailureText(const std::string& path) {
+    return "The file \"" + path +
+           "\" could not be opened: it is missing, or this desktop has no program to open it "
+           "with (xdg-open of xdg-utils).";
 }
 
 std::string aboutVersionText() {

@@ -57,6 +57,7 @@ void QuilletMainController::btnConnectClick() {
 
 void QuilletMainController::FillServerTree() {
     m_selectedNode = nullptr;
+    m_selectedDatabase.clear();  // a database of the server before is no longer there
     m_tree.clear();
     TreeNode& root = m_tree.addRoot(m_login.ServerTypeName,
                                     m_dm.lastError().empty() ? Images::Server : Images::None);
@@ -76,6 +77,22 @@ void QuilletMainController::AddTablesAndViews(TreeNode& databaseNode,
     m_dm.GetTablesAndViews(databaseName, items);
     for (const TableView_record& item : items)
         m_tree.addChild(databaseNode, item.Name, item.Kind == 'V' ? Images::View : Images::Table);
+}
+
+void QuilletMainController::RefreshDatabaseNode(const std::string& databaseName) {
+    TreeNode* root = m_tree.root();
+    if (!root)
+        return;
+    for (const auto& child : root->children) {
+        if (child->text != databaseName)
+            continue;
+        // a selected table or view goes with the old children: the database stays selected
+        if (m_selectedNode && m_selectedNode->parent == child.get())
+            m_selectedNode = child.get();
+        m_tree.removeChildren(*child);
+        AddTablesAndViews(*child, databaseName);
+        return;
+    }
 }
 
 void QuilletMainController::tvSQLServerClick() {
@@ -102,6 +119,7 @@ void QuilletMainController::tvSQLServerClick() {
 
 void QuilletMainController::btnDisconnectClick() {
     m_selectedNode = nullptr;
+    m_selectedDatabase.clear();
     m_tree.clear();
     if (m_columnsView)
         m_columnsView->Clear();
@@ -111,7 +129,15 @@ void QuilletMainController::btnDisconnectClick() {
 }
 
 void QuilletMainController::btnFixDatabaseClick() {
-    m_host.showFixDatabaseDialog(m_selectedDatabase);
+    // only the database selected now; none after a disconnect or a new connect
+    if (m_selectedDatabase.empty())
+        return;
+    const std::string databaseName = m_selectedDatabase;
+    m_host.showFixDatabaseDialog(databaseName);
+    {
+        BusyCursor busy(m_host);
+        RefreshDatabaseNode(databaseName);
+    }
     tvSQLServerClick();
 }
 
@@ -132,12 +158,17 @@ void QuilletMainController::ComplexTypeEditor1Click() {
     m_complexEditor->showModal();
 }
 
+void QuilletMainController::openDocument(const std::string& path) {
+    if (!m_host.openDocument(path))
+        m_host.showErrorMessage(openFailureText(path), kApplicationTitle);
+}
+
 void QuilletMainController::Help2Click() {
-    m_host.openDocument(helpFilePath());
+    openDocument(helpFilePath());
 }
 
 void QuilletMainController::UserGuidePDFClick() {
-    m_host.openDocument(userGuidePath());
+    openDocument(userGuidePath());
 }
 
 void QuilletMainController::About1Click() {

@@ -28,4 +28,21 @@ TreeNode& ServerTree::addChild(TreeNode& parent, const std::string& text, int im
     return *parent.children.back();
 }
 
+namespace {
+
+size_t subtreeSize(const TreeNode& node) {
+    size_t size = 1;
+    for (const auto& child : node.children)
+        size += subtreeSize(*child);
+    return size;
+}
+
+}  // namespace
+
+void ServerTree::removeChildren(TreeNode& node) {
+    m_nodeCount -= subtreeSize(node) - 1;
+    node.children.clear();
+    ++m_revision;
+}
+
 }  // namespace quillet::ui

@@ -1,6 +1,7 @@
 #include "qltDatabaseFixer.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "AsciiText.h"
 #include "MetadataSource.h"
@@ -60,8 +61,13 @@ TDatabaseFixer::TDatabaseFixer(const std::string& databaseName, DataModule& dm)
 }
 
 void TDatabaseFixer::Scan() {
+    // one listing: the replacement names are looked up in it
     ArrayOfTablesViews items;
     m_dm.GetTablesAndViews(m_databaseName, items);
+    std::unordered_map<std::string, int> namesListed;
+    for (const TableView_record& item : items)
+        ++namesListed[item.Name];
+    std::string scripts[2];  // of a table, of a view; read once, when first needed
     for (const TableView_record& item : items) {
         if (item.Name.find(' ') == std::string::npos)
             continue;
@@ -70,27 +76,26 @@ void TDatabaseFixer::Scan() {
         entry.Number = ++m_count;
         entry.NewName = withUnderscores(item.Name);
         entry.IsView = item.Kind == 'V';
-        entry.Script = BuildScript(entry);
-        entry.ExistingCount = CountNamed(entry.IsView ? entry.NewName : entry.NewName + "_alias");
+        std::string& script = scripts[entry.IsView ? 1 : 0];
+        if (script.empty())
+            script = ReadScript(entry.IsView);
+        entry.Script = BuildScript(script, entry);
+        auto listed = namesListed.find(entry.IsView ? entry.NewName : entry.NewName + "_alias");
+        entry.ExistingCount = listed == namesListed.end() ? 0 : listed->second;
         m_entries.push_back(std::move(entry));
     }
 }
 
-std::string TDatabaseFixer::BuildScript(const TableViewScriptRecord& entry) const {
+std::string TDatabaseFixer::ReadScript(bool forView) const {
     std::string folder;
     m_dm.GetFixScriptsFolder(folder);
-    const std::string script =
-        readTextLines(folder + (entry.IsView ? "CreateView.sql" : "CreateUpdatableView.sql"));
-    return fillFixScript(script, quotedIdentifierBody(entry.OldName, m_dm.serverType()),
-                         quotedIdentifierBody(entry.NewName, m_dm.serverType()));
+    return readTextLines(folder + (forView ? "CreateView.sql" : "CreateUpdatableView.sql"));
 }
 
-int TDatabaseFixer::CountNamed(const std::string& name) {
-    ArrayOfTablesViews items;
-    m_dm.GetTablesAndViews(m_databaseName, items);
-    return static_cast<int>(
-        std::count_if(items.begin(), items.end(),
-                      [&](const TableView_record& item) { return item.Name == name; }));
+std::string TDatabaseFixer::BuildScript(const std::string& script,
+                                        const TableViewScriptRecord& entry) const {
+    return fillFixScript(script, quotedIdentifierBody(entry.OldName, m_dm.serverType()),
+                         quotedIdentifierBody(entry.NewName, m_dm.serverType()));
 }
 
 bool TDatabaseFixer::NeedsFix() const {

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <iostream>
 #include <string_view>
@@ -41,6 +42,7 @@ const TreeNode* nodeOf(const QTreeWidgetItem* item) {
 QTreeWidgetItem* itemFor(const TreeNode& node, const QList<QIcon>& images) {
     auto* item = new QTreeWidgetItem;
     item->setText(0, QString::fromStdString(node.text));
+    item->setToolTip(0, item->text(0));  // the whole name where the tree cuts it off
     if (node.imageIndex >= 0 && node.imageIndex < images.size())
         item->setIcon(0, images[node.imageIndex]);
     item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
@@ -53,6 +55,15 @@ QTreeWidgetItem* itemFor(const TreeNode& node, const QList<QIcon>& images) {
 }
 
 }  // namespace
+
+QTreeWidgetItem* TQuilletMain::itemOf(const TreeNode* node) const {
+    if (!node)
+        return nullptr;
+    for (QTreeWidgetItemIterator it(tvSQLServer); *it; ++it)
+        if (nodeOf(*it) == node)
+            return *it;
+    return nullptr;
+}
 
 TQuilletMain::TQuilletMain(QWidget* parent)
     : QMainWindow(parent), openDocumentHandler(openWithDesktop), m_images(mainImageList()) {
@@ -209,8 +220,8 @@ void TQuilletMain::restoreFormState() {
 void TQuilletMain::saveFormState() {
     const QRect frame = normalGeometry().isValid() ? normalGeometry() : geometry();
     try {
-        quillet::ui::saveFormState(formStateFilePath(), {frame.x(), frame.y(), frame.width(),
-                                                         frame.height(), isMaximized()});
+        quillet::ui::saveFormState(formStateFileToWrite(), {frame.x(), frame.y(), frame.width(),
+                                                            frame.height(), isMaximized()});
     } catch (const std::exception& error) {
         // the program is ending: nothing is left to show a box on
         std::cerr << "Quillet: the window's position is not saved: " << error.what() << "\n";
@@ -255,7 +266,8 @@ void TQuilletMain::syncTree() {
         if (rootItem->childCount() == 1)
             rootItem->child(0)->setExpanded(true);
     }
-    tvSQLServer->setCurrentItem(nullptr);
+    // the controller's selection survives a refresh of its database's node
+    tvSQLServer->setCurrentItem(itemOf(m_controller->selectedNode()));
     tvSQLServer->setUpdatesEnabled(true);
 }
 
@@ -300,9 +312,8 @@ void TQuilletMain::showAboutBox() {
         m_about->exec();
 }
 
-void TQuilletMain::openDocument(const std::string& path) {
-    if (openDocumentHandler)
-        openDocumentHandler(path);
+bool TQuilletMain::openDocument(const std::string& path) {
+    return openDocumentHandler && openDocumentHandler(path);
 }
 
 void TQuilletMain::closeMainWindow() {

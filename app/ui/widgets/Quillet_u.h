@@ -36,7 +36,7 @@ public:
     TviewColumns* ColumnsView() const { return m_columnsView; }
 
     // How a file is handed to the desktop; tests replace it.
-    std::function<void(const std::string&)> openDocumentHandler;
+    std::function<bool(const std::string&)> openDocumentHandler;
 
     QToolBar* ToolBar1;
     QAction* btnConnect;
@@ -55,7 +55,7 @@ public:
     void setBusyCursor(bool busy) override;
     void showFixDatabaseDialog(const std::string& databaseName) override;
     void showAboutBox() override;
-    void openDocument(const std::string& path) override;
+    bool openDocument(const std::string& path) override;
     void closeMainWindow() override;
 
 protected:
@@ -71,6 +71,7 @@ private:
     void run(void (QuilletMainController::*handler)());
     void refresh();
     void syncTree();
+    QTreeWidgetItem* itemOf(const TreeNode* node) const;
     void currentItemChanged(QTreeWidgetItem* current);
 
     DataModule* m_dm = nullptr;

@@ -5,11 +5,14 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <filesystem>
 
+#include "HandlerGuard.h"
 #include "ImageList.h"
 #include "ProgramFiles.h"
 
@@ -26,8 +29,11 @@ QFrame* horizontalRule() {
 
 }  // namespace
 
-void openWithDesktop(const std::string& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+bool openWithDesktop(const std::string& path) {
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(path, ignored))
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
 TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent), openDocument(openWithDesktop) {
@@ -98,8 +104,10 @@ bool TfrmAbout::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmAbout::lblWebClick() {
-    if (openDocument)
-        openDocument(homePagePath());
+    const std::string path = homePagePath();
+    if (openDocument && !openDocument(path))
+        QMessageBox::critical(this, kApplicationTitle,
+                              QString::fromStdString(openFailureText(path)));
 }
 
 }  // namespace quillet::ui

@@ -17,7 +17,7 @@ public:
     explicit TfrmAbout(QWidget* parent = nullptr);
 
     // How a file is handed to the desktop; tests replace it.
-    std::function<void(const std::string&)> openDocument;
+    std::function<bool(const std::string&)> openDocument;
 
     QLabel* lblVersion;
     QPushButton* btnOK;
@@ -31,7 +31,8 @@ private:
     void lblWebClick();
 };
 
-// Opens a file of the install folder with the desktop's program for it.
-void openWithDesktop(const std::string& path);
+// Opens a file of the install folder with the desktop's program for it; false when the file is
+// missing or no program could be started for it.
+bool openWithDesktop(const std::string& path);
 
 }  // namespace quillet::ui

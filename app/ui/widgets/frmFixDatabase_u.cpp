@@ -106,7 +106,9 @@ TfrmFixDatabase::TfrmFixDatabase(QWidget* owner, const std::string& databaseName
     });
     connect(btnCancel, &QPushButton::clicked, this, &TfrmFixDatabase::reject);
     connect(lvTables, &QTableWidget::itemChanged, this, &TfrmFixDatabase::itemChanged);
-    setFixedSize(581, 478);
+    // the list and the log grow with the dialog
+    resize(581, 478);
+    setMinimumSize(420, 320);
 
     FixDialogHost& host = *this;
     m_controller = std::make_unique<FixDatabaseController>(databaseName, dm, host);
@@ -153,6 +155,9 @@ void TfrmFixDatabase::syncFromController() {
             lvTables->setItem(row, 1, type);
             lvTables->setItem(row, 2,
                               new QTableWidgetItem(QString::fromStdString(rows[i].comments)));
+            // the whole text where a column is too narrow for it
+            for (int column = 0; column < 3; ++column)
+                lvTables->item(row, column)->setToolTip(lvTables->item(row, column)->text());
         }
         lvTables->setCurrentItem(nullptr);
     }

@@ -89,6 +89,9 @@ void TviewColumns::syncFromModel() {
         item->setText(0, QString::fromStdString(row.text));
         for (int cell = 0; cell < 5; ++cell)
             item->setText(cell + 1, QString::fromStdString(row.cells[static_cast<size_t>(cell)]));
+        // the whole text where a column is too narrow for it
+        for (int column = 0; column < 6; ++column)
+            item->setToolTip(column, item->text(column));
         item->setTextAlignment(LengthCell + 1, Qt::AlignRight | Qt::AlignVCenter);
         if (row.imageIndex >= 0 && row.imageIndex < m_images.size())
             item->setIcon(0, m_images[row.imageIndex]);

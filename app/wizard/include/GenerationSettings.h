@@ -6,6 +6,10 @@
 #include <cstddef>
 #include <string>
 
+// The service ports the program takes, inclusive.
+constexpr int kLowestServicePort = 32;
+constexpr int kHighestServicePort = 32767;
+
 struct GenerationSettings {
     std::string OutputFolder;  // the folder that holds the project folder
     std::string ProjectName;   // the project folder's name and the stem of the project files
@@ -31,7 +35,8 @@ GenerationSettings DefaultGenerationSettings(const std::string& programFolder);
 class TWebServiceCodeGen;
 
 // The settings into the generator's fields (the run's hand-over before it writes): the port text
-// becomes a number (EConvertError when it is not a whole number) and the Java home is cleared.
+// becomes a number (EConvertError when it is not a whole number or lies outside the service
+// ports above) and the Java home is cleared.
 void HandSettingsToGenerator(const GenerationSettings& settings, TWebServiceCodeGen& generator);
 // The generator's current settings; the tool paths other than the WSDL tool stay at their
 // defaults.

@@ -41,6 +41,10 @@ void HandSettingsToGenerator(const GenerationSettings& settings, TWebServiceCode
     if (!quillet::generator::parseWholeNumber(settings.ServicePort, port))
         throw EConvertError("The service port \"" + settings.ServicePort +
                             "\" is not a whole number.");
+    if (port < kLowestServicePort || port > kHighestServicePort)
+        throw EConvertError("The service port " + settings.ServicePort + " lies outside " +
+                            std::to_string(kLowestServicePort) + " to " +
+                            std::to_string(kHighestServicePort) + ".");
     for (const TextSetting& text : kTextSettings)
         generator.*text.field = settings.*text.setting;
     generator.JavaHome.clear();

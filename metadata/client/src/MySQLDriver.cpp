@@ -434,9 +434,15 @@ public:
         if (!mysql_real_connect(m_mysql, host, params.user.c_str(), params.password.c_str(),
                                 database, port, socket, CLIENT_FOUND_ROWS) ||
             mysql_autocommit(m_mysql, 1) != 0) {
+            // the client's text names the host at most: say which server was tried
             SAException error = errorOf(m_mysql);
+            const std::string tried =
+                socketFile ? "socket " + address.host
+                           : (host ? address.host : std::string("localhost")) + ", port " +
+                                 (port ? std::to_string(port) : std::string("3306"));
             mysql_close(m_mysql);
-            throw error;
+            throw SAException(SAString(error.ErrText().str() + " (tried " + tried + ")"),
+                              error.ErrNativeCode());
         }
         watchForSilentPeer(m_mysql);
         m_database = address.database;

@@ -269,15 +269,16 @@ TEST(DataModuleLogin, ConnectionTextsHandedToTheLibrary) {
         // closed ports: every connect fails at once
         {ServerTypes::MySQL, "127.0.0.1:1", "shop", "127.0.0.1:1@shop"},
         {ServerTypes::MySQL, "", "shop", "@shop"},
-        {ServerTypes::Oracle, "127.0.0.1:1", "shop", ""},  // the database never reaches the library
+        // an ODBC source: its name, with no at sign; Oracle's database is a schema of the scripts
+        {ServerTypes::Oracle, "127.0.0.1:1", "shop", "127.0.0.1:1"},
         {ServerTypes::MSSQL, "127.0.0.1:2", "a b", "127.0.0.1:2@a b"},
     };
     for (const Case& c : cases) {
         dm.SetConnection("user", "secret", c.address.empty() ? "" : c.address + "@", c.server);
         kt4_get_connection_param(&record);
-        EXPECT_EQ(record.connect_string, c.address.empty() || c.server == ServerTypes::Oracle
-                                             ? std::string()
-                                             : c.address + "@");
+        EXPECT_EQ(record.connect_string, c.address.empty()                 ? std::string()
+                                         : c.server == ServerTypes::Oracle ? c.address
+                                                                           : c.address + "@");
         address = c.address;
         ArrayOfTableColumns columns;
         dm.GetTableColumns(c.database, "t", columns);  // fails to connect: empty, with a text

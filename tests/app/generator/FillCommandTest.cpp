@@ -25,7 +25,7 @@ protected:
         return quillet::cli::runFillCommand(model, "sa", command, out, err);
     }
     InstallFolder install;
-    FixtureModel model;
+    FixtureModel model, empty;
     std::ostringstream out, err;
 };
 
@@ -120,6 +120,40 @@ TEST_F(FillCommandTest, NamesThatAreNoIdentifiersAreRefused) {
         EXPECT_EQ(out.str(), "") << c.table;
         for (const std::string& name : c.named)
             EXPECT_NE(err.str().find(name), std::string::npos) << err.str();
+    }
+}
+
+// A table not found in a database the server does not list: the database is what is missing.
+TEST_F(FillCommandTest, AMissingDatabaseIsNamedAsTheMissingPart) {
+    std::string path = install.writeTemplate("t.h", "{{__TABLE_NAME__}}");
+    auto listed = [](const std::string& name) { return name == "shop"; };
+    struct Case {
+        std::string database, table, said;
+    } cases[] = {
+        {"nowhere", "Customer", "the server has no database named \"nowhere\""},
+        {"shop", "Nowhere", "the database \"shop\" has no table or view named \"Nowhere\""},
+    };
+    for (const Case& c : cases) {
+        out.str("");
+        err.str("");
+        EXPECT_EQ(quillet::cli::runFillCommand(empty, "sa", {"fill", c.database, c.table, path},
+                                               out, err, listed),
+                  1);
+        EXPECT_NE(err.str().find(c.said), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+    }
+}
+
+// The service port the program takes: 32 to 32767.
+TEST_F(FillCommandTest, ServicePortsOutsideTheProgramsRangeAreRefused) {
+    std::string path = install.writeTemplate("p.bat", "{{__WS_PORT__}}");
+    for (const std::string port : {"-1", "0", "31", "32768", "70000"}) {
+        EXPECT_EQ(run({"fill-project", "shop", path, "--port", port}), 2) << port;
+        EXPECT_NE(err.str().find("between 32 and 32767"), std::string::npos) << err.str();
+    }
+    for (const std::string port : {"32", "32767"}) {
+        EXPECT_EQ(run({"fill-project", "shop", path, "--port", port}), 0) << err.str();
+        EXPECT_EQ(out.str(), port + "\r\n");
     }
 }
 

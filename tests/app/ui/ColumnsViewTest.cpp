@@ -169,10 +169,10 @@ TEST_P(ColumnsView, RowsAndCsvOfTheSampleProducts) {
     view.saveAsCsv(target.string());
     EXPECT_EQ(fileText(target), expected.csv);
 
-    // a cancelled save dialog writes nothing
+    // a cancelled save dialog writes nothing; the dialog opens in the folder used last
     RecordingChooser cancelled("");
     view.SaveasCSV1Click(cancelled);
-    EXPECT_EQ(cancelled.proposals.size(), 1u);
+    EXPECT_EQ(cancelled.proposals, std::vector<std::string>{(home / "products.csv").string()});
 
     view.Clear();
     EXPECT_EQ(view.rows().size(), 0u);

@@ -231,6 +231,55 @@ TEST_P(DatabaseFixer, ReplacementsPresentOrDifferentInCaseOnly) {
     EXPECT_TRUE(fixer.NeedsFix());
 }
 
+// The data module, counting the table listings it makes.
+class CountingDataModule : public DataModule {
+public:
+    explicit CountingDataModule(DataModule& dm) : m_dm(dm) {}
+    void GetTablesAndViews(const std::string& database, ArrayOfTablesViews& items) override {
+        ++tableListings;
+        m_dm.GetTablesAndViews(database, items);
+    }
+    void GetTableColumns(const std::string& database, const std::string& table,
+                         ArrayOfTableColumns& columns) override {
+        m_dm.GetTableColumns(database, table, columns);
+    }
+    void SetConnection(const std::string& user, const std::string& password,
+                       const std::string& connection, uint8_t serverType) override {
+        m_dm.SetConnection(user, password, connection, serverType);
+    }
+    void GetDatabases(DatabasesArray& databases) override { m_dm.GetDatabases(databases); }
+    const std::string& lastError() const override { return m_dm.lastError(); }
+    uint8_t serverType() const override { return m_dm.serverType(); }
+    void GetFixScriptsFolder(std::string& folder) const override {
+        m_dm.GetFixScriptsFolder(folder);
+    }
+    void ExecuteSQL(const std::string& sql, std::string& errorText) override {
+        m_dm.ExecuteSQL(sql, errorText);
+    }
+    int tableListings = 0;
+
+private:
+    DataModule& m_dm;
+};
+
+// One listing per scan, however many names hold blanks; the replacements are looked up in it.
+TEST_P(DatabaseFixer, AScanListsTheDatabaseOnce) {
+    for (int n = 0; n < 5; ++n)
+        backend->exec("CREATE TABLE " + quoted("blank " + std::to_string(n)) + " (id INTEGER)");
+    backend->exec("CREATE VIEW " + quoted("blank_3_alias") + " AS SELECT * FROM customers");
+    CountingDataModule counting(session->dm);
+    const TDatabaseFixer fixer(database(), counting);
+    EXPECT_EQ(counting.tableListings, 1);
+    ASSERT_EQ(fixer.Count(), 7);
+    std::vector<std::string> missing;
+    for (int number = 1; number <= fixer.Count(); ++number)
+        if (fixer.GetExistingCount(number) == 0)
+            missing.push_back(fixer.Entries()[static_cast<size_t>(number)].OldName);
+    std::sort(missing.begin(), missing.end());
+    EXPECT_EQ(missing, (std::vector<std::string>{"Customer Orders", "blank 0", "blank 1", "blank 2",
+                                                 "blank 4"}));
+}
+
 TEST_P(DatabaseFixer, ADatabaseWithoutBlankNamesNeedsNothing) {
     std::unique_ptr<Backend> plain;
     QUILLET_REQUIRE_BACKEND(plain, GetParam());

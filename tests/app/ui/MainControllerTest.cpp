@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "QuilletMainController.h"
 #include "UiTestSupport.h"
@@ -114,6 +115,18 @@ TEST_P(MainController, CancelledLoginLeavesEveryButtonOffAndTheMenusWork) {
                                         (folder / "Manual/qlt.pdf").string()}));
     EXPECT_EQ(host->aboutShown, 1);
     EXPECT_EQ(controller->buttons(), kAllOff);
+}
+
+// A desktop that opens nothing: the message box names the file.
+TEST_P(MainController, HelpThatDoesNotOpenSaysSoNamingTheFile) {
+    host->onLogin = [](LoginSession&) { return false; };
+    host->documentsOpen = false;
+    controller->dispatch(&QuilletMainController::FormShow);
+    controller->dispatch(&QuilletMainController::Help2Click);
+    controller->dispatch(&QuilletMainController::UserGuidePDFClick);
+    ASSERT_EQ(host->errorMessages.size(), 2u);
+    EXPECT_NE(host->errorMessages[0].find((folder / "Help/qlt.html").string()), std::string::npos);
+    EXPECT_NE(host->errorMessages[1].find((folder / "Manual/qlt.pdf").string()), std::string::npos);
 }
 
 TEST_P(MainController, FailedConnectShowsTheErrorAndOffersConnectAgain) {
@@ -229,9 +242,34 @@ TEST_P(MainController, FixingOrderDetailsMakesGenerateAvailable) {
     EXPECT_EQ(host->fixDialogs, std::vector<std::string>{backend->databaseName()});
     EXPECT_EQ(fixHost.closed, 1);
     EXPECT_TRUE(objectExists(*backend, "Order_Details_alias"));
+    // the database's node lists the new view without a new connect, and stays selected
+    const TreeNode* alias = childNamed(databaseNode(), "Order_Details_alias");
+    ASSERT_NE(alias, nullptr);
+    EXPECT_EQ(alias->imageIndex, Images::View);
+    EXPECT_EQ(controller->selectedNode(), databaseNode());
     // the same node evaluated again: nothing is left to fix
     EXPECT_EQ(controller->buttons(), (ToolButtonStates{false, true, false, true}));
     EXPECT_EQ(controller->SelectedDatabase(), backend->databaseName());
+}
+
+// Fix Database acts only on the database selected now: after a disconnect, or after a new
+// connect, nothing is selected and the button opens no fixer.
+TEST_P(MainController, FixDatabaseActsOnlyOnTheDatabaseSelectedNow) {
+    controller->dispatch(&QuilletMainController::FormShow);
+    click(databaseNode());
+    ASSERT_TRUE(controller->buttons().fixDatabase);
+    const std::function<void()> unselecting[] = {
+        [&] { controller->dispatch(&QuilletMainController::btnDisconnectClick); },
+        [&] { controller->dispatch(&QuilletMainController::btnConnectClick); },
+    };
+    for (const auto& unselect : unselecting) {
+        click(databaseNode());
+        unselect();
+        EXPECT_EQ(controller->SelectedDatabase(), "");
+        controller->dispatch(&QuilletMainController::btnFixDatabaseClick);
+        EXPECT_EQ(host->fixDialogs, std::vector<std::string>{});
+    }
+    EXPECT_EQ(host->exceptions, std::vector<std::string>{});
 }
 
 TEST_P(MainController, HandlerExceptionsGoToTheErrorBoxAndEndTheHandler) {

@@ -138,6 +138,25 @@ TEST(FormState, HoldsOnlyTheWindowGeometry) {
     }
 }
 
+// The form state goes to the per-user folder when the install folder is not writable, and is
+// read from there first.
+TEST(FormState, FallsBackToThePerUserFolderWhenTheInstallFolderIsNotWritable) {
+    ProgramFolderCopy folder;
+    const fs::path userFile = folder.userConfig() / "Quillet" / "QuilletFormState.ini";
+    EXPECT_EQ(ui::formStateFileToWrite(), (folder / "QuilletFormState.ini").string());
+
+    // /proc takes no new file, whatever the user (the tests may run as root)
+    quillet::setProgramFolder("/proc/");
+    ASSERT_EQ(ui::formStateFileToWrite(), userFile.string());
+    ui::saveFormState(ui::formStateFileToWrite(), {10, 20, 800, 500, false});
+    EXPECT_EQ(ui::formStateFilePath(), userFile.string());
+    quillet::setProgramFolder(folder.path().string());
+    EXPECT_EQ(ui::formStateFilePath(), userFile.string());
+    const std::optional<ui::WindowGeometry> read = ui::loadFormState(ui::formStateFilePath());
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->width, 800);
+}
+
 TEST(ProgramFiles, LiveInTheProgramFolder) {
     ProgramFolderCopy folder;
     EXPECT_EQ(ui::helpFilePath(), (folder / "Help/qlt.html").string());

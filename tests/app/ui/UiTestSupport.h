@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -74,14 +76,30 @@ public:
                      fs::copy_options::recursive);
         writeFile(m_dir.path() / "Data" / "GNPK_Types.txt", kTestTypeList);
         quillet::setProgramFolder(m_dir.path().string());
+        // the per-user folder of the program's own files, out of the tester's home
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        m_hadConfig = config != nullptr;
+        m_config = config ? config : "";
+        setenv("XDG_CONFIG_HOME", m_userConfig.path().c_str(), 1);
     }
-    ~ProgramFolderCopy() { quillet::setProgramFolder(QUILLET_BIN_DIR); }
+    ~ProgramFolderCopy() {
+        quillet::setProgramFolder(QUILLET_BIN_DIR);
+        if (m_hadConfig)
+            setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+    }
 
     fs::path path() const { return m_dir.path(); }
+    // $XDG_CONFIG_HOME while the copy lives
+    fs::path userConfig() const { return m_userConfig.path(); }
     fs::path operator/(const std::string& relative) const { return m_dir.path() / relative; }
 
 private:
     TempDir m_dir;
+    TempDir m_userConfig;
+    std::string m_config;
+    bool m_hadConfig = false;
 };
 
 inline std::string sampleScript(BackendKind kind) {
@@ -167,9 +185,13 @@ public:
             onFixDialog(databaseName);
     }
     void showAboutBox() override { ++aboutShown; }
-    void openDocument(const std::string& path) override { openedDocuments.push_back(path); }
+    bool openDocument(const std::string& path) override {
+        openedDocuments.push_back(path);
+        return documentsOpen;
+    }
     void closeMainWindow() override { ++closeRequests; }
 
+    bool documentsOpen = true;  // what the desktop answers
     int loginShown = 0;
     int aboutShown = 0;
     int closeRequests = 0;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -93,7 +94,10 @@ protected:
         dataModule.setAddressSource([this] { return login->serverAddressText(); });
         about = new TfrmAbout(window.get());
         window->attachForms(dataModule, *login, *about);
-        window->openDocumentHandler = [this](const std::string& path) { opened.push_back(path); };
+        window->openDocumentHandler = [this](const std::string& path) {
+            opened.push_back(path);
+            return desktopOpens;
+        };
         about->openDocument = window->openDocumentHandler;
         login->values().serverTypeIndex = serverChoiceIndex(ServerTypes::SQLite);
         login->values().serverIP = backend->address();
@@ -122,6 +126,7 @@ protected:
     TfrmLogin* login = nullptr;
     TfrmAbout* about = nullptr;
     std::vector<std::string> opened;
+    bool desktopOpens = true;
 };
 
 TEST_F(Forms, LoginDialogOffersItsServersAndHidesThePassword) {
@@ -252,6 +257,12 @@ TEST_F(Forms, ColumnsViewShowsRowsAndSavesCsv) {
     EXPECT_EQ(id->icon(0).pixmap(16).toImage(),
               images[Images::IdentityColumn].pixmap(16).toImage());
     EXPECT_EQ(picture->icon(0).pixmap(16).toImage(), images[Images::Column].pixmap(16).toImage());
+    // texts a narrow column cuts off have the whole text as a tooltip, in the tree too
+    for (int column = 0; column < columns->columnCount(); ++column)
+        EXPECT_EQ(columns->topLevelItem(1)->toolTip(column),
+                  columns->topLevelItem(1)->text(column));
+    EXPECT_EQ(childItem(database, "Order Details")->toolTip(0), "Order Details");
+    EXPECT_EQ(database->toolTip(0), database->text(0));
 
     class Chooser : public SaveFileChooser {
     public:
@@ -271,6 +282,10 @@ TEST_F(Forms, FixDialogListsCopiesAndFixes) {
     TfrmFixDatabase dialog(window.get(), "main", dataModule);
     EXPECT_EQ(dialog.windowTitle(), "Fix Database");
     EXPECT_EQ(dialog.size(), QSize(581, 478));
+    // it can be resized
+    EXPECT_LT(dialog.minimumWidth(), 581);
+    EXPECT_GT(dialog.maximumWidth(), 581);
+    EXPECT_GT(dialog.maximumHeight(), 478);
     EXPECT_TRUE(isNotSkinned(dialog.btnFix));
     dialog.show();
     ASSERT_EQ(dialog.lvTables->rowCount(), 1);
@@ -278,6 +293,9 @@ TEST_F(Forms, FixDialogListsCopiesAndFixes) {
     EXPECT_EQ(dialog.lvTables->item(0, 0)->checkState(), Qt::Checked);
     EXPECT_EQ(dialog.lvTables->item(0, 1)->text(), "V");
     EXPECT_EQ(dialog.lvTables->item(0, 2)->text(), "Create alias view [Customer_Orders]");
+    for (int column = 0; column < 3; ++column)
+        EXPECT_EQ(dialog.lvTables->item(0, column)->toolTip(),
+                  dialog.lvTables->item(0, column)->text());
     EXPECT_EQ(dialog.lvTables->columnWidth(0), 180);
     EXPECT_FALSE(dialog.lvTables->horizontalHeader()->sectionsClickable());
     EXPECT_TRUE(dialog.btnFix->isEnabled());
@@ -308,6 +326,24 @@ TEST_F(Forms, AboutBoxShowsTheVersionAndClosesOnEscape) {
     EXPECT_EQ(opened, std::vector<std::string>{(folder / "Help/home.html").string()});
     QTest::keyClick(about, Qt::Key_Escape);
     EXPECT_FALSE(about->isVisible());
+}
+
+// A link the desktop does not open: a message box names the file. A missing file is never
+// handed to the desktop.
+TEST_F(Forms, AboutLinkThatDoesNotOpenSaysSo) {
+    EXPECT_FALSE(openWithDesktop((folder / "no-such-page.html").string()));
+    desktopOpens = false;
+    about->show();
+    QString shown;
+    whenModalShows([&shown](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    QTest::mouseClick(about->lblVersion, Qt::LeftButton);
+    EXPECT_TRUE(shown.contains(QString::fromStdString((folder / "Help/home.html").string())))
+        << shown.toStdString();
 }
 
 }  // namespace

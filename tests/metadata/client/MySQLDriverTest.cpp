@@ -114,6 +114,8 @@ TEST_F(MySQLDriver, ConnectionTextsChooseServerPortAndDatabase) {
         {host + ":" + port + "@", "<null>", ""},
         {host + ":no-port@" + db, "", "no-port"},
         {host + ":99999@" + db, "", "99999"},
+        // a closed port: the text names the host and the port tried
+        {host + ":1@" + db, "", "(tried " + host + ", port 1)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dbString);
