@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <stdlib.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -29,8 +31,17 @@ bool canCreate(const std::string& path) {
             return false;
         folder = folder.parent_path();
     }
-    return !folder.empty() && fs::is_directory(folder, error) &&
-           ::access(folder.c_str(), W_OK | X_OK) == 0;
+    if (folder.empty() || !fs::is_directory(folder, error))
+        return false;
+    // tried, since permission bits do not tell (a read-only mount, or root, for whom they do
+    // not count)
+    std::string probe = (folder / ".quillet-write-test-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return !fs::exists(path, error) || ::access(path.c_str(), W_OK) == 0;
 }
 
 void createParents(const std::string& path) {

@@ -1,7 +1,7 @@
 #include "ProgramFiles.h"
 
-#include "OwnFiles.h"
 #include "ProgramFolder.h"
+#include "UserFiles.h"
 
 #ifndef QUILLET_VERSION
 #error "QUILLET_VERSION must hold the program's four-part version"
@@ -30,11 +30,11 @@ constexpr const char* kFormStateFile = "QuilletFormState.ini";
 }
 
 std::string formStateFilePath() {
-    return ownFileToRead(kFormStateFile);
+    return programFileForReading(kFormStateFile);
 }
 
 std::string formStateFileToWrite() {
-    return ownFileToWrite(kFormStateFile);
+    return programFileForWriting(kFormStateFile);
 }
 
 std::string openFailureText(const std::string& path) {
