@@ -293,15 +293,28 @@ long {{__CLASS_NAME__}}::Insert({{__RECORD_STRUCTURE_NAME__}}* rec_ptr)
             sql_stmt = m_Connection.Client() == SA_MySQL_Client
                            ? "insert into " + quoted(TableName()) + " () values ()"
                            : "insert into " + quoted(TableName()) + " default values";
+        // PostgreSQL hands the identity value back with the row; the others are asked after it
+        const std::string identity = IdentityColumn();
+        const bool returning = !identity.empty() && m_Connection.Client() == SA_PostgreSQL_Client;
+        if (returning)
+            sql_stmt += " returning " + quoted(identity.c_str());
         m_Command.setCommandText(SAString(sql_stmt));
         bindRecord(rec_ptr);
         m_Command.Execute();
         const long inserted = m_Command.RowsAffected();
         // the identity value the server gave the row, and the row as it was stored
-        const std::string identity = IdentityColumn();
         int64_t value = 0;
-        if (!identity.empty() && kt4gen::LastIdentityValue(m_Connection, &value) &&
-            SelectByKey(identity.c_str(), value) == KT4_OK)
+        bool known = false;
+        if (returning && m_Command.isResultSet() && m_Command.FetchNext())
+        {
+            value = m_Command.Field(1).asInt64();
+            known = true;
+        }
+        else if (!returning && !identity.empty())
+        {
+            known = kt4gen::LastIdentityValue(m_Connection, &value);
+        }
+        if (known && SelectByKey(identity.c_str(), value) == KT4_OK)
         {
             {{__RECORD_STRUCTURE_NAME__}} stored;
             if (FetchNext(&stored) == 1)

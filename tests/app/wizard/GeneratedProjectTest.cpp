@@ -138,6 +138,12 @@ TEST_P(GeneratedProject, BuildsAndItsExamplesPrintTheServersRows) {
         EXPECT_EQ(rows, expected);
     }
 
+    // the database defaults to the one the project was generated from
+    ProgramResult defaulted =
+        runProgram(project + "build/bin/product_listExample", server, password);
+    EXPECT_EQ(defaulted.exitCode, 0) << defaulted.err;
+    EXPECT_EQ(lines(defaulted.out).size(), 3u) << defaulted.out;
+
     // the classes write as well as read: generated/RoundTrip.cpp built against the library
     const std::string bin = project + "build/bin";
     ProgramResult compiled = runProgram(

@@ -81,9 +81,6 @@ bool LastIdentityValue(SAConnection& connection, int64_t* value) {
         case SA_MySQL_Client:
             query = "select last_insert_id()";
             break;
-        case SA_PostgreSQL_Client:
-            query = "select lastval()";
-            break;
         case SA_SQLServer_Client:
         case SA_Sybase_Client:
             query = "select @@IDENTITY";

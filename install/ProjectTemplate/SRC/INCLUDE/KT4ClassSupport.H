@@ -69,7 +69,8 @@ std::string IdentityColumn(const std::string& insert_statement, const kt4_column
 std::string KeepUnboundColumns(const std::string& update_statement, const kt4_column_t* columns,
                                const std::string& identity_column);
 
-/* The value the server gave the identity column of the last insert on this connection. */
+/* The value the server gave the identity column of the last insert on this connection (SQLite,
+   MySQL and MariaDB, SQL Server and Sybase). */
 bool LastIdentityValue(SAConnection& connection, int64_t* value);
 
 /* At most size-1 bytes of text, always terminated. */
