@@ -479,6 +479,30 @@ int32_t {{__MODULE_NAME__}}_FetchNext(void* handle, {{__RECORD_STRUCTURE_NAME__}
 {
     return handle ? static_cast<int32_t>({{__LOWERCASE_MODULE_NAME__}}_object(handle)->FetchNext(rec_ptr)) : KT4_FAILED;
 }
+
+int32_t {{__MODULE_NAME__}}_ColumnCount(void)
+{
+    return {{__CLASS_NAME__}}::ColumnCount();
+}
+
+const char* {{__MODULE_NAME__}}_ColumnName(int32_t column)
+{
+    return {{__CLASS_NAME__}}::ColumnName(column);
+}
+
+int32_t {{__MODULE_NAME__}}_ColumnText(void* handle, int32_t column, char* buffer, int32_t size)
+{
+    if (!handle || !buffer || size <= 0 || !{{__CLASS_NAME__}}::ColumnName(column))
+        return KT4_FAILED;
+    const std::string text = {{__LOWERCASE_MODULE_NAME__}}_object(handle)->ColumnText(column);
+    if (text.size() >= static_cast<size_t>(size))
+    {
+        buffer[0] = '\0';
+        return KT4_FAILED;
+    }
+    memcpy(buffer, text.c_str(), text.size() + 1);
+    return KT4_OK;
+}
 <TABLE_ONLY>
 int32_t {{__MODULE_NAME__}}_Insert(void* handle, {{__RECORD_STRUCTURE_NAME__}}* rec_ptr)
 {

@@ -124,6 +124,11 @@ extern "C" {
 {{__UPPER_PROJECT_NAME__}}_DLLAPI int32_t {{__MODULE_NAME__}}_Select(void* handle);
 {{__UPPER_PROJECT_NAME__}}_DLLAPI int32_t {{__MODULE_NAME__}}_SelectByKey(void* handle, const char* key_column, const char* key);
 {{__UPPER_PROJECT_NAME__}}_DLLAPI int32_t {{__MODULE_NAME__}}_FetchNext(void* handle, {{__RECORD_STRUCTURE_NAME__}}* rec_ptr);
+/* The columns (0 to ColumnCount-1) and the current row's value of one as text ("" for NULL):
+   KT4_OK, or KT4_FAILED for an unknown column or a value that does not fit the buffer. */
+{{__UPPER_PROJECT_NAME__}}_DLLAPI int32_t {{__MODULE_NAME__}}_ColumnCount(void);
+{{__UPPER_PROJECT_NAME__}}_DLLAPI const char* {{__MODULE_NAME__}}_ColumnName(int32_t column);
+{{__UPPER_PROJECT_NAME__}}_DLLAPI int32_t {{__MODULE_NAME__}}_ColumnText(void* handle, int32_t column, char* buffer, int32_t size);
 <TABLE_ONLY>
 {{__UPPER_PROJECT_NAME__}}_DLLAPI int32_t {{__MODULE_NAME__}}_Insert(void* handle, {{__RECORD_STRUCTURE_NAME__}}* rec_ptr);
 {{__UPPER_PROJECT_NAME__}}_DLLAPI int32_t {{__MODULE_NAME__}}_Update(void* handle, const {{__RECORD_STRUCTURE_NAME__}}* rec_ptr, const char* key_column, const char* key);

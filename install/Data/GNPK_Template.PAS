@@ -28,7 +28,7 @@ type
   {{__RECORD_DELPHI_NAME__}}_C = record{{__DEFINE_DELPHI_STRUCTURE__}}  end;
   P{{__RECORD_DELPHI_NAME__}}_C = ^{{__RECORD_DELPHI_NAME__}}_C;
 
-  { the same row with Delphi types }
+  { the same row with Delphi types; a date's valid flag is 1 for a value, 0 for NULL }
   {{__RECORD_DELPHI_NAME__}} = record{{__DEFINE_DELPHI_RECORD__}}  end;
 
   { {{__TABLE_NAME__}} through the library: Connect, then Select and FetchNext until it answers
@@ -45,6 +45,10 @@ type
     function SelectByKey(const KeyColumn, Key: AnsiString): Integer;
     { 1: the next row is in Rec; 0: no more rows; KT4_FAILED }
     function FetchNext(var Rec: {{__RECORD_DELPHI_NAME__}}): Integer;
+    { the columns (0 to ColumnCount-1) and the current row's value of one as text }
+    function ColumnCount: Integer;
+    function ColumnName(Column: Integer): AnsiString;
+    function ColumnText(Column: Integer): AnsiString;
 <TABLE_ONLY>
     function Insert(var Rec: {{__RECORD_DELPHI_NAME__}}): Integer;
     function Update(const Rec: {{__RECORD_DELPHI_NAME__}}; const KeyColumn, Key: AnsiString): Integer;
@@ -69,6 +73,10 @@ function {{__MODULE_NAME__}}_SelectByKey(handle: Pointer; key_column, key: PAnsi
   cdecl; external KT4_LIBRARY;
 function {{__MODULE_NAME__}}_FetchNext(handle: Pointer; rec: P{{__RECORD_DELPHI_NAME__}}_C): Integer;
   cdecl; external KT4_LIBRARY;
+function {{__MODULE_NAME__}}_ColumnCount: Integer; cdecl; external KT4_LIBRARY;
+function {{__MODULE_NAME__}}_ColumnName(column: Integer): PAnsiChar; cdecl; external KT4_LIBRARY;
+function {{__MODULE_NAME__}}_ColumnText(handle: Pointer; column: Integer; buffer: PAnsiChar;
+  size: Integer): Integer; cdecl; external KT4_LIBRARY;
 <TABLE_ONLY>
 function {{__MODULE_NAME__}}_Insert(handle: Pointer; rec: P{{__RECORD_DELPHI_NAME__}}_C): Integer;
   cdecl; external KT4_LIBRARY;
@@ -90,7 +98,9 @@ var
   y, mo, d, h, m, s, ms: Word;
 begin
   y := 0; mo := 0; d := 0; h := 0; m := 0; s := 0; ms := 0;
-  FillChar(pC_DataRecord, SizeOf(pC_DataRecord), 0);{{__DELPHI_2C__}}
+  { every member that the copy below leaves alone reads as -1: a date whose Delphi flag is not 1
+    reaches the library as NULL, as it came from it }
+  FillChar(pC_DataRecord, SizeOf(pC_DataRecord), $FF);{{__DELPHI_2C__}}
   if (y + mo + d + h + m + s + ms) = 0 then ;
 end;
 
@@ -143,6 +153,26 @@ begin
   Result := {{__MODULE_NAME__}}_FetchNext(FHandle, @CRecord);
   if Result = 1 then
     {{__NAKED_CLASS_NAME__}}CToDelphi(CRecord, Rec);
+end;
+
+function {{__DELPHI_CLASS_NAME__}}.ColumnCount: Integer;
+begin
+  Result := {{__MODULE_NAME__}}_ColumnCount;
+end;
+
+function {{__DELPHI_CLASS_NAME__}}.ColumnName(Column: Integer): AnsiString;
+begin
+  Result := AnsiString({{__MODULE_NAME__}}_ColumnName(Column));
+end;
+
+function {{__DELPHI_CLASS_NAME__}}.ColumnText(Column: Integer): AnsiString;
+var
+  Buffer: array [0..65535] of AnsiChar;
+begin
+  if {{__MODULE_NAME__}}_ColumnText(FHandle, Column, @Buffer[0], SizeOf(Buffer)) = KT4_OK then
+    Result := AnsiString(PAnsiChar(@Buffer[0]))
+  else
+    Result := '';
 end;
 <TABLE_ONLY>
 function {{__DELPHI_CLASS_NAME__}}.Insert(var Rec: {{__RECORD_DELPHI_NAME__}}): Integer;

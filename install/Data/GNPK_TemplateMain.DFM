@@ -91,8 +91,8 @@ object {{__NAKED_CLASS_NAME__}}Form: T{{__NAKED_CLASS_NAME__}}Form
     Top = 96
     Width = 616
     Height = 344
-    ColCount = {{__COL_COUNT__}}
-    FixedCols = 1
+    ColCount = 2
+    FixedCols = 0
     RowCount = 2
     TabOrder = 5
   end

@@ -32,8 +32,6 @@ type
     btnRead: TButton;
     grdRows: TStringGrid;
     procedure btnReadClick(Sender: TObject);
-  private
-    procedure ShowRow(Row: Integer; const Rec: {{__RECORD_DELPHI_NAME__}});
   end;
 
 var
@@ -47,18 +45,12 @@ const
   ServerCodes: array [0..4] of Integer = (SA_SQLite_Client, SA_PostgreSQL_Client,
     SA_MySQL_Client, SA_SQLServer_Client, SA_ODBC_Client);
 
-procedure T{{__NAKED_CLASS_NAME__}}Form.ShowRow(Row: Integer; const Rec: {{__RECORD_DELPHI_NAME__}});
-begin
-  grdRows.RowCount := Row + 1;
-  grdRows.Cells[0, Row] := IntToStr(Row);
-end;
-
 procedure T{{__NAKED_CLASS_NAME__}}Form.btnReadClick(Sender: TObject);
 var
   Connection: kt4_connection_t;
   Table: {{__DELPHI_CLASS_NAME__}};
   Rec: {{__RECORD_DELPHI_NAME__}};
-  Row: Integer;
+  Row, Column: Integer;
 begin
   if not KT4MakeConnection(ServerCodes[cbServer.ItemIndex], edtAddress.Text + '@{{__DATABASE_NAME__}}',
     edtUser.Text, edtPassword.Text, Connection) then
@@ -73,11 +65,17 @@ begin
       ShowMessage(Table.ErrorText);
       Exit;
     end;
+    grdRows.ColCount := Table.ColumnCount;
+    grdRows.RowCount := 2;
+    for Column := 0 to Table.ColumnCount - 1 do
+      grdRows.Cells[Column, 0] := Table.ColumnName(Column);
     Row := 0;
     while Table.FetchNext(Rec) = 1 do
     begin
       Inc(Row);
-      ShowRow(Row, Rec);
+      grdRows.RowCount := Row + 1;
+      for Column := 0 to Table.ColumnCount - 1 do
+        grdRows.Cells[Column, Row] := Table.ColumnText(Column);
     end;
   finally
     Table.Free;

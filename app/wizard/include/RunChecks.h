@@ -22,7 +22,8 @@ std::vector<int> selectedEntries(const TWebServiceCodeGen& generator,
                                  const std::vector<TableListRow>& rows);
 
 // Why the run must not start, or "" when it may: no selected entry; an empty output folder; a
-// project name, service name or namespace that is not a C identifier; a selected table, view
+// project name, service name or namespace that is not a C identifier; a database name with other
+// characters than letters, digits, blanks and "_-.$"; a selected table, view
 // or column name that is not one; module names of selected entries that are empty, not C
 // identifiers, or equal when case is ignored.
 std::string RefusalReason(const TWebServiceCodeGen& generator, const GenerationSettings& settings,

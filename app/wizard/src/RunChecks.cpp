@@ -22,6 +22,16 @@ std::string entryKind(const TableView_record& entry) {
     return entry.Kind == 'V' ? "view" : "table";
 }
 
+// The database name comes from the server and stands in comments and string literals of the
+// generated C, C++ and Delphi text: a quote, a backslash, a brace, "*" or "/" could end them.
+bool isPlainDatabaseName(std::string_view name) {
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '_' || c == '-' || c == '.' || c == '$' || c == ' '))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 bool isCIdentifier(std::string_view name) {
@@ -63,6 +73,10 @@ std::string RefusalReason(const TWebServiceCodeGen& generator, const GenerationS
         return notAnIdentifier("The service name", settings.ServiceName);
     if (!isCIdentifier(settings.Namespace))
         return notAnIdentifier("The code namespace", settings.Namespace);
+    if (!isPlainDatabaseName(generator.DatabaseName))
+        return "The database name " + quoted(generator.DatabaseName) +
+               " holds characters the generated code cannot take (letters, digits, blanks and "
+               "\"_-.$\" only).";
 
     std::unordered_map<std::string, const TableView_record*> modules;  // upper case -> entry
     for (int index : selected) {

@@ -138,6 +138,73 @@ TEST_P(GeneratedProject, BuildsAndItsExamplesPrintTheServersRows) {
         EXPECT_EQ(rows, expected);
     }
 
+    // the database defaults to the one the project was generated from
+    ProgramResult defaulted =
+        runProgram(project + "build/bin/product_listExample", server, password);
+    EXPECT_EQ(defaulted.exitCode, 0) << defaulted.err;
+    EXPECT_EQ(lines(defaulted.out).size(), 3u) << defaulted.out;
+
+    // the classes write as well as read: generated/RoundTrip.cpp built against the library
+    const std::string bin = project + "build/bin";
+    ProgramResult compiled = runProgram(
+        QUILLET_CXX, {"-std=c++20", "-o", output.path().string() + "/RoundTrip",
+                      std::string(QUILLET_SOURCE_DIR) + "/tests/app/wizard/generated/RoundTrip.cpp",
+                      "-I" + project + "SRC/INCLUDE", "-I" + project + "SRC/SQLAPI/INCLUDE",
+                      "-I" + project + "SRC/KT4/INCLUDE", "-L" + bin, "-lShop", "-lKt4Metadata",
+                      "-lKt4Client", "-Wl,-rpath," + bin});
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.err;
+    const std::string connectText =
+        kind == BackendKind::SQLite ? backend->address() + "@main" : backend->connectString();
+    ProgramResult roundTrip =
+        runProgram(output.path().string() + "/RoundTrip",
+                   {std::to_string(backend->clientCode()), connectText, backend->user()}, password);
+    EXPECT_EQ(roundTrip.exitCode, 0) << roundTrip.err;
+    const std::string expectedRoundTrip =
+        "identity id\n"
+        "inserted 1 id 4 \n"
+        "read 1 O'Hara \"x\"); delete from customers; --|NZ|12.5|2025-06-30 12:34:56\n"
+        "updated 1\n"
+        "read 1 Renamed|null\n"
+        "refused -1 no such column in customers\n"
+        "refused -1\n"
+        "deleted 1\n"
+        "after delete 0\n"
+        "rows 3\n"
+        "first 1 Ada Lovelace\n"
+        "products updated 1\n"
+        "product Renamed pen picture kept\n";
+    EXPECT_EQ(roundTrip.out, expectedRoundTrip);
+
+    // the Delphi wrapper over the same library: the records cross with the same layout
+    const std::string units = project + "SRC/DELPHI";
+    const std::string pascal = output.path().string() + "/pascal";
+    fs::create_directory(pascal);
+    for (const std::string& unit : {units + "/KT4Lib30.PAS", units + "/customers.PAS"}) {
+        ProgramResult compiledUnit = runProgram("/usr/bin/fpc", {"-Mdelphi", "-FU" + pascal, unit});
+        ASSERT_EQ(compiledUnit.exitCode, 0) << compiledUnit.out;
+    }
+    ProgramResult compiledProgram = runProgram(
+        "/usr/bin/fpc",
+        {"-Mdelphi", "-Fu" + pascal, "-FU" + pascal, "-FE" + pascal, "-Fl" + bin,
+         "-k-rpath-link=" + bin, "-k-rpath=" + bin,
+         std::string(QUILLET_SOURCE_DIR) + "/tests/app/wizard/generated/DelphiRoundTrip.dpr"});
+    ASSERT_EQ(compiledProgram.exitCode, 0) << compiledProgram.out;
+    ProgramResult delphi =
+        runProgram(pascal + "/DelphiRoundTrip",
+                   {std::to_string(backend->clientCode()), connectText, backend->user()}, password);
+    EXPECT_EQ(delphi.exitCode, 0) << delphi.out << delphi.err;
+    std::vector<std::string> delphiLines = lines(delphi.out);
+    std::sort(delphiLines.begin(), delphiLines.end());
+    const std::vector<std::string> expectedDelphi = {
+        "1|Ada Lovelace|GB|5000.00|2024-01-15 09:30:00",
+        "2|Bj\xc3\xb6rn \xc3\x85gren|SE|1200.50|2024-02-01 14:05:10",
+        "3|O'Brien & Sons|IE|0.00|",
+        "inserted 1",
+        "read back Delphi row|0",
+        "text name=Ada Lovelace of 8",
+    };
+    EXPECT_EQ(delphiLines, expectedDelphi);
+
     // a refused login: exit 1 with the server's reason
     std::vector<std::string> refused = server;
     refused.insert(refused.end(), {"--database", backend->databaseName()});
@@ -178,6 +245,24 @@ TEST(GeneratedDelphiUnits, CompileWithFreePascalInDelphiMode) {
             "/usr/bin/fpc", {"-Mdelphi", "-vew", "-Fu" + units, "-FU" + built, units + "/" + file});
         EXPECT_EQ(compiled.exitCode, 0) << compiled.out << compiled.err;
     }
+}
+
+TEST(GeneratedDocumentation, DoxygenWritesTheLibrarysHtmlHelp) {
+    std::unique_ptr<Backend> backend;
+    QUILLET_REQUIRE_BACKEND(backend, BackendKind::SQLite);
+    backend->exec(sampleScript(BackendKind::SQLite));
+    ShippedInstall install;
+    TempDir output;
+    ProgramResult run = install.generate({"--address", backend->address()}, "main",
+                                         {"--project", "Shop", "--output-folder",
+                                          output.path().string(), "--docs", "--show-compiler"});
+    EXPECT_NE(run.out.find("Compiling HTML help files ..."), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Error Compiling HTML help files ..."), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("error:"), std::string::npos) << run.out;
+    const std::string html = output.path().string() + "/Shop/Help/HTML/";
+    EXPECT_TRUE(fs::exists(html + "Doxygen.png"));
+    EXPECT_TRUE(fs::exists(html + "index.html"));
+    EXPECT_TRUE(fs::exists(html + "classCcustomers.html"));
 }
 
 }  // namespace
