@@ -25,8 +25,9 @@ struct {{__WS_NAMESPACE__}}__Insert{{__MODULE_NAME__}}Response {
   struct {{__WS_NAMESPACE__}}__{{__WS_STRUCT_NAME__}} *row;
 };
 
-// Adds row to {{__TABLE_NAME__}}; answers the row as stored. A text longer than its column is
-// refused with a SOAP fault.
+// Adds row to {{__TABLE_NAME__}}; answers the row as stored. The server numbers the identity
+// column itself; a text member left out is stored empty; a date with valid 0 stores the current
+// date and time. A text longer than its column is refused with a SOAP fault.
 int {{__WS_NAMESPACE__}}__Insert{{__MODULE_NAME__}}(struct {{__WS_NAMESPACE__}}__{{__WS_STRUCT_NAME__}} *row, struct {{__WS_NAMESPACE__}}__Insert{{__MODULE_NAME__}}Response &response);
 
 struct {{__WS_NAMESPACE__}}__Update{{__MODULE_NAME__}}Response {

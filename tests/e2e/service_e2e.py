@@ -434,6 +434,54 @@ def check_csharp(project, server_url, client, service):
     print("C#: the client made by the C# batch prints the same rows")
 
 
+# A client of the proxy that the C++ client batch made (wsdl2h + soapcpp2): the id and name of
+# every customer, tab-separated.
+CPP_CLIENT = r"""
+#include <iostream>
+
+#include "soapShopServiceProxy.h"
+#include "ShopService.nsmap"
+
+int main(int argc, char **argv)
+{
+    if (argc != 2)
+        return 2;
+    ShopServiceProxy proxy(argv[1], SOAP_C_UTFSTRING);
+    _ns1__GetcustomersList request;
+    ns1__GetcustomersListResponse response;
+    if (proxy.GetcustomersList(&request, response) != SOAP_OK)
+    {
+        proxy.soap_stream_fault(std::cerr);
+        return 1;
+    }
+    if (response.rows)
+        for (ns1__customers_t *row : response.rows->item)
+            std::cout << row->i_id << '\t' << (row->sz_name ? *row->sz_name : "") << '\n';
+    return 0;
+}
+"""
+
+
+def check_cpp(project, server_url, database):
+    folder = os.path.join(project, "WebService", "Clients", "C++")
+    for made in ("soapShopServiceProxy.cpp", "soapC.cpp", SERVICE + ".nsmap"):
+        check(os.path.isfile(os.path.join(folder, made)), "the C++ client batch made no " + made)
+    source = os.path.join(folder, "client_main.cpp")
+    with open(source, "w") as out:
+        out.write(CPP_CLIENT)
+    program = os.path.join(folder, "client")
+    flags = run(["pkg-config", "--cflags", "--libs", "gsoap++"]).split()
+    run(["g++", "-std=c++17", "-o", program, "-I" + folder, source,
+         os.path.join(folder, "soapShopServiceProxy.cpp"), os.path.join(folder, "soapC.cpp")]
+        + flags)
+    got = sorted(run([program, server_url]).strip("\n").split("\n"))
+    header, rows = database.rows("customers")
+    expected = sorted("%s\t%s" % (row[header.index("id")], row[header.index("name")] or "")
+                      for row in rows)
+    check(got == expected, "the C++ client printed %s, the database holds %s" % (got, expected))
+    print("C++: the gSOAP client made by the C++ batch gets the same customers")
+
+
 def node_soap(cache):
     """The folder of node's soap package, installed from npm into cache on first use; None
     when node or npm is missing or the install fails."""
@@ -503,7 +551,7 @@ def main():
     try:
         clients = ["cpp"]
         if shutil.which("mono") and shutil.which("mcs") and os.path.exists("/usr/bin/wsdl"):
-            clients.append("cs")
+            clients += ["cs", "vb"]
         env = dict(os.environ, QUILLET_PASSWORD=getattr(database, "password", ""))
         generate = subprocess.run(
             [os.path.join(args.bin, "quillet-cli")] + database.login +
@@ -528,8 +576,14 @@ def main():
         check_cgi(cgi, database, client, service, server.url)
         if "cs" in clients:
             check_csharp(project, server.url, client, service)
+            # Debian has no VB.NET compiler: the VB batch's proxy and the filled client stand
+            vb = os.path.join(project, "WebService", "Clients", "VB", "ConsoleApplication1")
+            check(os.path.isfile(os.path.join(vb, SERVICE + ".vb")), "the VB batch made no proxy")
+            check("Dim service As New %s()" % SERVICE in open(os.path.join(vb, "Module1.vb")).read(),
+                  "Module1.vb was not filled")
         else:
             print("C#: skipped (mono's wsdl, mcs or mono is not installed)")
+        check_cpp(project, server.url, database)
         modules = node_soap(args.node_cache)
         if modules:
             check_node(modules, wsdl, server.url, database, client)
