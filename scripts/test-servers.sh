@@ -40,7 +40,7 @@ start_my() {
     --auth-root-authentication-method=socket >"$DIR/my-install.log" 2>&1
   /usr/sbin/mariadbd --no-defaults "${user_opt[@]}" --datadir="$DIR/my/data" --bind-address=127.0.0.1 \
     --port="$MY_PORT" --socket="$DIR/my/sock" --pid-file="$DIR/my/pid" --log-error="$DIR/my/err" \
-    --skip-name-resolve --innodb-flush-log-at-trx-commit=0 --max-connections=300 \
+    --skip-name-resolve --innodb-flush-log-at-trx-commit=0 --max-connections=300 --max-allowed-packet=1G \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_bin >/dev/null 2>&1 &
   echo $! >"$DIR/my.server-pid"
   for _ in $(seq 600); do

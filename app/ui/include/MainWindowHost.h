@@ -2,6 +2,8 @@
 // the cursor and the desktop. The Qt main window implements it; tests record the calls.
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <string>
 
 #include "HandlerGuard.h"
@@ -23,6 +25,21 @@ public:
     // no program to start for it.
     virtual bool openDocument(const std::string& path) = 0;
     virtual void closeMainWindow() = 0;
+
+    // Runs work away from the window's thread while showing what is under way (text) with a way
+    // to cancel it; returns true when work ended, false when the user cancelled. Cancelling sets
+    // the flag work is handed; work that cannot stop at once (a server that does not answer) ends
+    // on its own later, and waitForBackgroundWork waits for it. An exception of work is thrown
+    // here.
+    virtual bool runWhileWaiting(
+        const std::string& /*text*/,
+        const std::function<void(const std::atomic<bool>& cancelled)>& work) {
+        std::atomic<bool> cancelled{false};
+        work(cancelled);
+        return true;
+    }
+    // Waits until work left running by a cancel has ended (before the data module is used again).
+    virtual void waitForBackgroundWork() {}
 };
 
 // A modal form of a later part of the program (the complex type editor).

@@ -2,12 +2,15 @@
 // tool buttons' states, the columns view, and the commands that open the other forms.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ColumnsViewModel.h"
 #include "MainWindowHost.h"
 #include "ServerTree.h"
+#include "SharedRecords.h"
 
 class DataModule;
 
@@ -44,6 +47,16 @@ public:
     void About1Click();
     void Exit1Click();
 
+    // What a connect lists: the databases and the tables and views of each, read away from the
+    // window's thread.
+    struct ServerListing {
+        DatabasesArray databases;
+        std::string databasesError;  // the data module's text after listing the databases
+        std::vector<ArrayOfTablesViews> items;  // per database
+    };
+    static void ListServer(DataModule& dm, ServerListing& listing,
+                           const std::atomic<bool>& cancelled);
+
     // Steps of the connect command.
     void FillServerTree();
     void AddDatabases(TreeNode& root);
@@ -66,6 +79,8 @@ public:
 
 private:
     class BusyCursor;
+    // The tree of a finished listing.
+    void ShowServerListing(const ServerListing& listing);
     // Hands a file to the desktop; says so in a message box when it is not opened.
     void openDocument(const std::string& path);
 

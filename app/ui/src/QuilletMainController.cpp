@@ -40,18 +40,59 @@ void QuilletMainController::FormShow() {
 }
 
 void QuilletMainController::btnConnectClick() {
+    // an attempt the user cancelled may still be using the data module
+    m_host.waitForBackgroundWork();
     if (!m_host.showLoginDialog())
         return;
+    // The listing runs away from the window, which stays drawn and offers to cancel; the
+    // listing is shared with the work, which may outlive a cancel.
+    auto listing = std::make_shared<ServerListing>();
+    DataModule& dm = m_dm;
+    const std::string text = "Connecting to " + m_login.ServerTypeName +
+                             (m_login.ServerAddress.empty() ? "" : " at " + m_login.ServerAddress) +
+                             " ...";
     BusyCursor busy(m_host);
-    DatabasesArray databases;
-    m_dm.GetDatabases(databases);
-    if (!databases.empty()) {
-        FillServerTree();
+    const bool finished =
+        m_host.runWhileWaiting(text, [listing, &dm](const std::atomic<bool>& cancelled) {
+            ListServer(dm, *listing, cancelled);
+        });
+    if (!finished) {
+        m_buttons.connect = true;
+        return;
+    }
+    if (!listing->databases.empty()) {
+        ShowServerListing(*listing);
         m_buttons.connect = false;
         m_buttons.disconnect = true;
     } else {
-        m_host.showErrorMessage(m_dm.lastError(), kApplicationTitle);
+        m_host.showErrorMessage(listing->databasesError, kApplicationTitle);
         m_buttons.connect = true;
+    }
+}
+
+void QuilletMainController::ListServer(DataModule& dm, ServerListing& listing,
+                                       const std::atomic<bool>& cancelled) {
+    dm.GetDatabases(listing.databases);
+    listing.databasesError = dm.lastError();
+    for (const std::string& name : listing.databases) {
+        if (cancelled)
+            return;
+        listing.items.emplace_back();
+        dm.GetTablesAndViews(name, listing.items.back());
+    }
+}
+
+void QuilletMainController::ShowServerListing(const ServerListing& listing) {
+    m_selectedNode = nullptr;
+    m_selectedDatabase.clear();
+    m_tree.clear();
+    TreeNode& root = m_tree.addRoot(m_login.ServerTypeName,
+                                    listing.databasesError.empty() ? Images::Server : Images::None);
+    for (size_t i = 0; i < listing.databases.size() && i < listing.items.size(); ++i) {
+        TreeNode& databaseNode = m_tree.addChild(root, listing.databases[i], Images::Database);
+        for (const TableView_record& item : listing.items[i])
+            m_tree.addChild(databaseNode, item.Name,
+                            item.Kind == 'V' ? Images::View : Images::Table);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -15,7 +16,9 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+#include <exception>
 #include <iostream>
+#include <memory>
 #include <string_view>
 
 #include "FormState.h"
@@ -116,7 +119,67 @@ TQuilletMain::TQuilletMain(QWidget* parent)
     restoreFormState();
 }
 
-TQuilletMain::~TQuilletMain() = default;
+TQuilletMain::~TQuilletMain() {
+    waitForBackgroundWork();
+}
+
+bool TQuilletMain::runWhileWaiting(const std::string& text,
+                                   const std::function<void(const std::atomic<bool>&)>& work) {
+    waitForBackgroundWork();
+    // shared with the thread, which may outlive this call after a cancel
+    struct Run {
+        std::atomic<bool> cancelled{false};
+        std::atomic<bool> done{false};
+        std::exception_ptr failure;
+    };
+    auto run = std::make_shared<Run>();
+    std::thread thread([run, work] {
+        try {
+            work(run->cancelled);
+        } catch (...) {
+            run->failure = std::current_exception();
+        }
+        run->done = true;
+    });
+
+    QProgressDialog progress(QString::fromStdString(text), "&Cancel", 0, 0, this);
+    progress.setObjectName("dlgConnecting");
+    progress.setWindowTitle(kApplicationTitle);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &progress, [&progress, run] {
+        if (run->done)
+            progress.accept();
+    });
+    connect(&progress, &QProgressDialog::canceled, &progress, [run] { run->cancelled = true; });
+    poll.start(20);
+    QApplication::setOverrideCursor(Qt::ArrowCursor);  // the dialog's Cancel stays a button
+    if (!run->done)
+        progress.exec();
+    QApplication::restoreOverrideCursor();
+    poll.stop();
+
+    if (!run->done) {
+        // the server has not answered yet: the attempt ends on its own, its result unused
+        m_backgroundWork = std::move(thread);
+        return false;
+    }
+    thread.join();
+    if (run->failure)
+        std::rethrow_exception(run->failure);
+    return !run->cancelled;
+}
+
+void TQuilletMain::waitForBackgroundWork() {
+    if (!m_backgroundWork.joinable())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_backgroundWork.join();
+    QApplication::restoreOverrideCursor();
+}
 
 void TQuilletMain::FormCreate() {
     applySkin(QString::fromStdString(skinFilePath()));

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "MainWindowHost.h"
 #include "QuilletMainController.h"
@@ -56,6 +57,9 @@ public:
     void showFixDatabaseDialog(const std::string& databaseName) override;
     void showAboutBox() override;
     bool openDocument(const std::string& path) override;
+    bool runWhileWaiting(const std::string& text,
+                         const std::function<void(const std::atomic<bool>&)>& work) override;
+    void waitForBackgroundWork() override;
     void closeMainWindow() override;
 
 protected:
@@ -82,6 +86,9 @@ private:
     QList<QIcon> m_images;
     unsigned m_shownTreeRevision = ~0u;
     bool m_shown = false;
+    // Work that a cancel left running: it ends on its own and is joined before the data module
+    // is used again, and at the latest when the window goes.
+    std::thread m_backgroundWork;
 };
 
 }  // namespace quillet::ui

@@ -293,6 +293,13 @@ public:
     // Whether Execute reads a whole result into memory (PostgreSQL, MySQL) rather than
     // streaming it row by row (SQLite, ODBC).
     bool ResultsBuffered() const;
+    // Sets column of the rows of table that where selects to the bytes read from fd, handing them
+    // to the server in pieces, so that no copy of the whole value is made on this side; all rows
+    // or none change. False (nothing done) where the client cannot (the names are no plain
+    // identifiers, the table has no row ids, the client has no such way); throws SAException
+    // when it could but the server or the file failed.
+    bool WriteBlobInPieces(const SAString& table, const SAString& column, const SAString& where,
+                           int fd);
 
 private:
     friend class SACommand;

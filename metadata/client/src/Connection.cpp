@@ -98,6 +98,11 @@ DriverConnection& SAConnection::driver() const {
     return *m_driver;
 }
 
+bool SAConnection::WriteBlobInPieces(const SAString& table, const SAString& column,
+                                     const SAString& where, int fd) {
+    return driver().writeBlobInPieces(table.str(), column.str(), where.str(), fd);
+}
+
 bool SAConnection::ResultsBuffered() const {
     return m_driver && m_driver->buffersResults();
 }

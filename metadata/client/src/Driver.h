@@ -80,6 +80,11 @@ public:
     virtual bool resetSession() { return false; }
     // Whether execute() reads the whole result into memory, so that its row count is known.
     virtual bool buffersResults() const { return false; }
+    // See SAConnection::WriteBlobInPieces; drivers without such a way say no.
+    virtual bool writeBlobInPieces(const std::string& /*table*/, const std::string& /*column*/,
+                                   const std::string& /*where*/, int /*fd*/) {
+        return false;
+    }
 };
 
 // Connection parameters as given to SAConnection::Connect.

@@ -20,6 +20,9 @@
 namespace kt4client {
 namespace {
 
+// Binary values longer than this are sent in pieces of this size.
+constexpr size_t kLongDataPiece = 1 << 20;
+
 std::string trimmedMessage(const char* text) {
     std::string message = text ? text : "";
     while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
@@ -228,6 +231,7 @@ private:
         bindParameters(params);
         if (mysql_stmt_bind_param(m_stmt, m_paramBinds.data()) != 0)
             throw errorOf(m_stmt);
+        sendLongValues(params);
         if (mysql_stmt_execute(m_stmt) != 0)
             throw errorOf(m_stmt);
         if (mysql_stmt_field_count(m_stmt) == 0) {
@@ -263,6 +267,30 @@ private:
         if (mysql_stmt_prepare(m_stmt, sql.data(), sql.size()) != 0)
             throw errorOf(m_stmt);
         m_preparedSql = sql;
+    }
+
+    // Large binary values go to the server in pieces before the statement runs, straight from
+    // the value: the client then never builds a packet holding a second copy of them.
+    void sendLongValues(const std::vector<const SAValue*>& params) {
+        for (size_t i = 0; i < params.size(); ++i) {
+            const SAValue& value = *params[i];
+            if (!isLongBinary(value))
+                continue;
+            std::string_view bytes = value.asStringView();
+            for (size_t sent = 0; sent < bytes.size(); sent += kLongDataPiece) {
+                size_t length = std::min(kLongDataPiece, bytes.size() - sent);
+                if (mysql_stmt_send_long_data(m_stmt, static_cast<unsigned>(i), bytes.data() + sent,
+                                              static_cast<unsigned long>(length)) != 0)
+                    throw errorOf(m_stmt);
+            }
+        }
+    }
+
+    static bool isLongBinary(const SAValue& value) {
+        SADataType_t type = value.DataType();
+        return !value.isNull() &&
+               (type == SA_dtBytes || type == SA_dtLongBinary || type == SA_dtBLob) &&
+               value.asStringView().size() > kLongDataPiece;
     }
 
     void bindParameters(const std::vector<const SAValue*>& params) {

@@ -2,10 +2,16 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Driver.h"
 
@@ -217,10 +223,15 @@ private:
                 case SA_dtLongBinary:
                 case SA_dtBLob: {
                     std::string_view bytes = value.asStringView();
-                    // an empty BLOB stays a value, not NULL
-                    rc = bytes.empty() ? sqlite3_bind_zeroblob(m_stmt, index, 0)
-                                       : sqlite3_bind_blob64(m_stmt, index, bytes.data(),
-                                                             bytes.size(), SQLITE_TRANSIENT);
+                    // An empty BLOB stays a value, not NULL. A statement without a result runs
+                    // to its end inside execute(), while the command holds the value: SQLite
+                    // need not copy the bytes then. A query reads its values on every fetch
+                    // and gets its own copy.
+                    const bool runsAtOnce = sqlite3_column_count(m_stmt) == 0;
+                    rc = bytes.empty()
+                             ? sqlite3_bind_zeroblob(m_stmt, index, 0)
+                             : sqlite3_bind_blob64(m_stmt, index, bytes.data(), bytes.size(),
+                                                   runsAtOnce ? SQLITE_STATIC : SQLITE_TRANSIENT);
                     break;
                 }
                 default: {
@@ -320,6 +331,31 @@ public:
         m_autoCommit = on;
     }
     bool isAlive() override { return true; }
+
+    // The rows get zero-filled values of the file's size, which SQLite's incremental BLOB I/O
+    // then fills piece by piece, inside a savepoint.
+    bool writeBlobInPieces(const std::string& table, const std::string& column,
+                           const std::string& where, int fd) override {
+        std::optional<std::string> tableName = plainName(table), columnName = plainName(column);
+        struct stat status {};
+        if (!tableName || !columnName || ::fstat(fd, &status) != 0 ||
+            status.st_size > std::numeric_limits<int>::max())
+            return false;
+        std::vector<sqlite3_int64> rows;
+        if (!selectRowIds(table, where, rows))
+            return false;  // no row ids (a WITHOUT ROWID table) or a statement SQLite refuses
+        run("SAVEPOINT kt4_blob");
+        try {
+            const int size = static_cast<int>(status.st_size);
+            for (sqlite3_int64 row : rows)
+                writeRow(table, *tableName, column, *columnName, row, fd, size);
+            run("RELEASE kt4_blob");
+        } catch (...) {
+            sqlite3_exec(m_db, "ROLLBACK TO kt4_blob; RELEASE kt4_blob", nullptr, nullptr, nullptr);
+            throw;
+        }
+        return true;
+    }
     bool isReusable() override {
         return m_autoCommit && sqlite3_get_autocommit(m_db) && !sqlite3_next_stmt(m_db, nullptr);
     }
@@ -333,6 +369,78 @@ public:
     }
 
 private:
+    // A name as sqlite3_blob_open takes it: a plain identifier, or one in double quotes.
+    static std::optional<std::string> plainName(const std::string& text) {
+        std::string name = text;
+        if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+            name = name.substr(1, name.size() - 2);
+        if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])))
+            return std::nullopt;
+        for (char c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+                return std::nullopt;
+        return name;
+    }
+
+    bool selectRowIds(const std::string& table, const std::string& where,
+                      std::vector<sqlite3_int64>& rows) {
+        const std::string sql = "SELECT rowid FROM " + table + " WHERE " + where;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            return false;
+        }
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            rows.push_back(sqlite3_column_int64(stmt, 0));
+        sqlite3_finalize(stmt);
+        return rc == SQLITE_DONE;
+    }
+
+    void writeRow(const std::string& table, const std::string& tableName, const std::string& column,
+                  const std::string& columnName, sqlite3_int64 row, int fd, int size) {
+        const std::string sql =
+            "UPDATE " + table + " SET " + column + " = zeroblob(?1) WHERE rowid = ?2";
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_int(stmt, 1, size);
+            sqlite3_bind_int64(stmt, 2, row);
+            rc = sqlite3_step(stmt);
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE && rc != SQLITE_OK)
+            fail(m_db, rc);
+        sqlite3_blob* blob = nullptr;
+        rc = sqlite3_blob_open(m_db, "main", tableName.c_str(), columnName.c_str(), row, 1, &blob);
+        if (rc != SQLITE_OK) {
+            sqlite3_blob_close(blob);
+            fail(m_db, rc);
+        }
+        std::vector<char> piece(1 << 20);
+        int offset = 0;
+        while (offset < size) {
+            const size_t wanted = std::min(piece.size(), static_cast<size_t>(size - offset));
+            ssize_t got = ::pread(fd, piece.data(), wanted, offset);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                sqlite3_blob_close(blob);
+                throw SAException(SAString(std::string("cannot read the BLOB's file: ") +
+                                           (got < 0 ? std::strerror(errno) : "it got shorter")));
+            }
+            rc = sqlite3_blob_write(blob, piece.data(), static_cast<int>(got), offset);
+            if (rc != SQLITE_OK) {
+                sqlite3_blob_close(blob);
+                fail(m_db, rc);
+            }
+            offset += static_cast<int>(got);
+        }
+        rc = sqlite3_blob_close(blob);
+        if (rc != SQLITE_OK)
+            fail(m_db, rc);
+    }
+
     struct FileIdentity {
         dev_t device;
         ino_t inode;

@@ -154,6 +154,8 @@ private:
     long Connect();
     // The file's whole content: KT4_OK, KT4_BLOB_FILE_UNOPENED or KT4_BLOB_FILE_FAILED.
     int ReadBlobFile(const char* file, SAString& content);
+    // PostgreSQL: the file goes to the server piece by piece.
+    long WriteBlobInPieces(const char* column, const char* where, const char* file);
 
     char m_table[65] = {};
 };

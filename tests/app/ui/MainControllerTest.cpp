@@ -129,6 +129,25 @@ TEST_P(MainController, HelpThatDoesNotOpenSaysSoNamingTheFile) {
     EXPECT_NE(host->errorMessages[1].find((folder / "Manual/qlt.pdf").string()), std::string::npos);
 }
 
+// The listing of a connect runs through the host's waiting (away from the window's thread),
+// saying which server; a cancelled connect leaves the tree empty and offers Connect again.
+TEST_P(MainController, AConnectRunsAwayFromTheWindowAndCanBeCancelled) {
+    host->cancelWork = true;
+    controller->dispatch(&QuilletMainController::FormShow);
+    ASSERT_EQ(host->waitTexts.size(), 1u);
+    EXPECT_NE(host->waitTexts[0].find(backend->address()), std::string::npos) << host->waitTexts[0];
+    EXPECT_EQ(controller->tree().root(), nullptr);
+    EXPECT_EQ(controller->buttons(), (ToolButtonStates{true, false, false, false}));
+    EXPECT_EQ(host->errorMessages, std::vector<std::string>{});
+
+    host->cancelWork = false;
+    controller->dispatch(&QuilletMainController::btnConnectClick);
+    EXPECT_EQ(host->backgroundWaits, 2);  // before each login
+    ASSERT_NE(databaseNode(), nullptr);
+    EXPECT_NE(childNamed(databaseNode(), "customers"), nullptr);
+    EXPECT_EQ(controller->buttons().disconnect, true);
+}
+
 TEST_P(MainController, FailedConnectShowsTheErrorAndOffersConnectAgain) {
     const std::string goodAddress = session->login.serverIP;
     session->login.serverIP = GetParam() == BackendKind::SQLite

@@ -190,6 +190,19 @@ public:
         return documentsOpen;
     }
     void closeMainWindow() override { ++closeRequests; }
+    // Runs the work at once; with cancelWork the user cancels at once instead: the work sees
+    // its flag set and the call answers false.
+    bool runWhileWaiting(const std::string& text,
+                         const std::function<void(const std::atomic<bool>&)>& work) override {
+        waitTexts.push_back(text);
+        std::atomic<bool> cancelled{cancelWork};
+        work(cancelled);
+        return !cancelWork;
+    }
+    void waitForBackgroundWork() override { ++backgroundWaits; }
+    bool cancelWork = false;
+    std::vector<std::string> waitTexts;
+    int backgroundWaits = 0;
 
     bool documentsOpen = true;  // what the desktop answers
     int loginShown = 0;

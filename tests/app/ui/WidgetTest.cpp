@@ -2,6 +2,9 @@
 // main window's tree after a connect and its clicks, the columns view, the fix dialog, the about
 // box.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +16,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -344,6 +348,66 @@ TEST_F(Forms, AboutLinkThatDoesNotOpenSaysSo) {
     QTest::mouseClick(about->lblVersion, Qt::LeftButton);
     EXPECT_TRUE(shown.contains(QString::fromStdString((folder / "Help/home.html").string())))
         << shown.toStdString();
+}
+
+// A server that takes the connection and never answers: a listening socket nobody accepts on.
+// Closing it resets the waiting connections.
+class SilentServer {
+public:
+    SilentServer() {
+        m_socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            listen(m_socket, 4) == 0 &&
+            getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            m_port = ntohs(address.sin_port);
+    }
+    ~SilentServer() { close(); }
+    void close() {
+        if (m_socket >= 0)
+            ::close(m_socket);
+        m_socket = -1;
+    }
+    int port() const { return m_port; }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+};
+
+// Connecting to a server that never answers keeps the window drawn and shows that a connection
+// is under way; Cancel ends the wait at once and offers Connect again.
+TEST_F(Forms, AConnectToASilentServerCanBeCancelled) {
+    SilentServer silent;
+    ASSERT_NE(silent.port(), 0);
+    login->values().serverTypeIndex = serverChoiceIndex(ServerTypes::PostgreSQL);
+    login->values().serverIP = "127.0.0.1:" + std::to_string(silent.port());
+    login->loadEdits();
+    QString shown;
+    whenModalShows([&](QWidget* modal) {
+        ASSERT_EQ(modal, login);
+        QTest::mouseClick(login->btnOK, Qt::LeftButton);
+        auto* watch = new QTimer;
+        QObject::connect(watch, &QTimer::timeout, [watch, &shown] {
+            auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (!progress)
+                return;
+            watch->stop();
+            watch->deleteLater();
+            shown = progress->labelText();
+            progress->cancel();
+        });
+        watch->start(10);
+    });
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->btnConnect->isEnabled(); }, 8000));
+    EXPECT_TRUE(shown.contains(QString::number(silent.port()))) << shown.toStdString();
+    EXPECT_EQ(window->tvSQLServer->topLevelItemCount(), 0);
+    EXPECT_FALSE(window->btnDisconnect->isEnabled());
+    silent.close();  // the attempt left running ends now
 }
 
 }  // namespace

@@ -319,15 +319,17 @@ TEST_P(ClientConformance, PooledConnectionStartsAFreshSession) {
     struct Change {
         std::string change, probe, fresh;
     };
-    const std::vector<Change> changes =
-        postgres
-            ? std::vector<Change>{{"SET search_path = pg_catalog", "SHOW search_path",
-                                   "\"$user\", public"},
-                                  {"SET statement_timeout = 4321", "SHOW statement_timeout", "0"}}
-            : std::vector<Change>{{"USE mysql", "SELECT DATABASE()", backend->databaseName()},
-                                  {"SET @left_behind = 5", "SELECT @left_behind", "<null>"},
-                                  {"SET SESSION sql_mode = 'ANSI_QUOTES'",
-                                   "SELECT @@SESSION.sql_mode = @@GLOBAL.sql_mode", "1"}};
+    std::vector<Change> changes;
+    if (postgres) {
+        changes.push_back(
+            {"SET search_path = pg_catalog", "SHOW search_path", "\"$user\", public"});
+        changes.push_back({"SET statement_timeout = 4321", "SHOW statement_timeout", "0"});
+    } else {
+        changes.push_back({"USE mysql", "SELECT DATABASE()", backend->databaseName()});
+        changes.push_back({"SET @left_behind = 5", "SELECT @left_behind", "<null>"});
+        changes.push_back({"SET SESSION sql_mode = 'ANSI_QUOTES'",
+                           "SELECT @@SESSION.sql_mode = @@GLOBAL.sql_mode", "1"});
+    }
     auto value = [](SAConnection& connection, const std::string& sql) {
         SACommand command(&connection, sql.c_str());
         command.Execute();

@@ -108,6 +108,24 @@ TEST_P(SqlAndBlobs, BlobsRoundTripThroughFiles) {
     EXPECT_EQ(kt4_read_blob(table, column, where, unwritable.data()), -2);
 }
 
+// Values larger than the pieces they travel in (1 MB to MariaDB and SQLite, 4 MB to PostgreSQL)
+// arrive whole, in every row the condition selects, and leave the other rows alone.
+TEST_P(SqlAndBlobs, LargeBlobsArriveWholeFromTheirPieces) {
+    std::string bytes((9 << 20) + 12345, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 131 + i / 4099) % 251);
+    std::string source = writeFile("large.bin", bytes);
+    char table[] = "files", column[] = "content", where[] = "id IN (2, 3)";
+    ASSERT_EQ(kt4_write_blob(table, column, where, source.data()), 0);
+    for (const char* row : {"id = 2", "id = 3"}) {
+        std::string target = (dir / "back.bin").string();
+        std::vector<char> condition(row, row + std::strlen(row) + 1);
+        ASSERT_EQ(kt4_read_blob(table, column, condition.data(), target.data()), 0);
+        EXPECT_TRUE(readFile(target) == bytes) << row;
+    }
+    EXPECT_EQ(backend->queryValue("SELECT COUNT(*) FROM files WHERE content IS NULL"), "2");
+}
+
 TEST_P(SqlAndBlobs, FailedBlobWritesLeaveTheRowAlone) {
     std::string source = writeFile("in.bin", std::string("\0\1\2", 3));
     char table[] = "files", column[] = "content", where[] = "id = 1";
