@@ -130,73 +130,46 @@ INSERT INTO publishers (id, name, city, founded) VALUES
     (12, 'Lantern Editions Press', 'London', 1892);
 
 INSERT INTO authors (id, name, born, country, biography) VALUES
-    (1, 'Quinn Lovelace', '1943-07-03', 'NO', 'Writes about river things.
-Lives by the northern.'),
-    (2, 'Rosa O''Neil', '1928-12-24', 'JP', 'Writes about quiet things.
-Lives by the iron.'),
+    (1, 'Quinn Lovelace', '1943-07-03', 'NO', 'Writes about river things; lives by the northern.'),
+    (2, 'Rosa O''Neil', '1928-12-24', 'JP', 'Writes about quiet things; lives by the iron.'),
     (3, 'Sami Novak', '1954-11-19', 'SE', NULL),
-    (4, 'Dmitri Petrov', '1957-06-17', 'IE', 'Writes about silent things.
-Lives by the winter.'),
-    (5, 'Emma García', '1910-06-10', 'PL', 'Writes about iron things.
-Lives by the iron.'),
+    (4, 'Dmitri Petrov', '1957-06-17', 'IE', 'Writes about silent things; lives by the winter.'),
+    (5, 'Emma García', '1910-06-10', 'PL', 'Writes about iron things; lives by the iron.'),
     (6, 'Tove Haddad', '1983-08-19', 'PL', NULL),
-    (7, 'Farid O''Neil', NULL, 'IE', 'Writes about atlas things.
-Lives by the quiet.'),
-    (8, 'Farid Hopper', '1985-02-26', 'JP', 'Writes about quiet things.
-Lives by the orchard.'),
+    (7, 'Farid O''Neil', NULL, 'IE', 'Writes about atlas things; lives by the quiet.'),
+    (8, 'Farid Hopper', '1985-02-26', 'JP', 'Writes about quiet things; lives by the orchard.'),
     (9, 'Lena Lovelace', '1964-07-28', 'GB', NULL),
-    (10, 'Kai Berg', '1984-10-01', 'IE', 'Writes about memory things.
-Lives by the northern.'),
-    (11, 'Sami Rao', '1926-01-01', 'GB', 'Writes about silent things.
-Lives by the copper.'),
+    (10, 'Kai Berg', '1984-10-01', 'IE', 'Writes about memory things; lives by the northern.'),
+    (11, 'Sami Rao', '1926-01-01', 'GB', 'Writes about silent things; lives by the copper.'),
     (12, 'Dmitri Hopper', '1908-04-11', 'FR', NULL),
-    (13, 'Dmitri Rossi', '1970-11-08', 'SE', 'Writes about iron things.
-Lives by the northern.'),
-    (14, 'Sami García', NULL, 'JP', 'Writes about garden things.
-Lives by the river.'),
+    (13, 'Dmitri Rossi', '1970-11-08', 'SE', 'Writes about iron things; lives by the northern.'),
+    (14, 'Sami García', NULL, 'JP', 'Writes about garden things; lives by the river.'),
     (15, 'Rosa Petrov', '1942-12-02', 'IE', NULL),
-    (16, 'Ines Lovelace', '1907-01-20', 'PT', 'Writes about river things.
-Lives by the shadow.'),
-    (17, 'Chloé Rao', '1900-10-19', 'IE', 'Writes about silent things.
-Lives by the lantern.'),
+    (16, 'Ines Lovelace', '1907-01-20', 'PT', 'Writes about river things; lives by the shadow.'),
+    (17, 'Chloé Rao', '1900-10-19', 'IE', 'Writes about silent things; lives by the lantern.'),
     (18, 'Tove Ågren', '1966-02-12', 'IE', NULL),
-    (19, 'Farid Ågren', '1913-01-27', 'DE', 'Writes about winter things.
-Lives by the paper.'),
-    (20, 'Sami Haddad', '1985-01-10', 'GB', 'Writes about memory things.
-Lives by the atlas.'),
+    (19, 'Farid Ågren', '1913-01-27', 'DE', 'Writes about winter things; lives by the paper.'),
+    (20, 'Sami Haddad', '1985-01-10', 'GB', 'Writes about memory things; lives by the atlas.'),
     (21, 'Sami Novak', NULL, 'GB', NULL),
-    (22, 'Emma Haddad', '1976-06-08', 'IE', 'Writes about iron things.
-Lives by the copper.'),
-    (23, 'Dmitri Haddad', '1963-03-21', 'PL', 'Writes about garden things.
-Lives by the garden.'),
+    (22, 'Emma Haddad', '1976-06-08', 'IE', 'Writes about iron things; lives by the copper.'),
+    (23, 'Dmitri Haddad', '1963-03-21', 'PL', 'Writes about garden things; lives by the garden.'),
     (24, 'Hiro Haddad', '1942-01-23', 'NO', NULL),
-    (25, 'Nora Novak', '1929-08-26', 'GB', 'Writes about garden things.
-Lives by the glass.'),
-    (26, 'Ada Hopper', '1954-03-19', 'DE', 'Writes about silent things.
-Lives by the ember.'),
+    (25, 'Nora Novak', '1929-08-26', 'GB', 'Writes about garden things; lives by the glass.'),
+    (26, 'Ada Hopper', '1954-03-19', 'DE', 'Writes about silent things; lives by the ember.'),
     (27, 'Hiro Berg', '1988-07-28', 'JP', NULL),
-    (28, 'Oskar Lind', NULL, 'SE', 'Writes about river things.
-Lives by the ember.'),
-    (29, 'Jonas Tanaka', '1921-10-07', 'JP', 'Writes about silent things.
-Lives by the silent.'),
+    (28, 'Oskar Lind', NULL, 'SE', 'Writes about river things; lives by the ember.'),
+    (29, 'Jonas Tanaka', '1921-10-07', 'JP', 'Writes about silent things; lives by the silent.'),
     (30, 'Oskar Novak', '1980-04-18', 'PL', NULL),
-    (31, 'Rosa Hopper', '1948-05-17', 'IT', 'Writes about glass things.
-Lives by the garden.'),
-    (32, 'Tove García', '1910-02-16', 'FR', 'Writes about quiet things.
-Lives by the orchard.'),
+    (31, 'Rosa Hopper', '1948-05-17', 'IT', 'Writes about glass things; lives by the garden.'),
+    (32, 'Tove García', '1910-02-16', 'FR', 'Writes about quiet things; lives by the orchard.'),
     (33, 'Grace Tanaka', '1979-02-18', 'NO', NULL),
-    (34, 'Sami Haddad', '1962-11-17', 'PT', 'Writes about lantern things.
-Lives by the iron.'),
-    (35, 'Farid Schmidt', NULL, 'NO', 'Writes about harbour things.
-Lives by the paper.'),
+    (34, 'Sami Haddad', '1962-11-17', 'PT', 'Writes about lantern things; lives by the iron.'),
+    (35, 'Farid Schmidt', NULL, 'NO', 'Writes about harbour things; lives by the paper.'),
     (36, 'Jonas Rossi', '1939-02-03', 'SE', NULL),
-    (37, 'Farid Ågren', '1941-09-14', 'NO', 'Writes about quiet things.
-Lives by the iron.'),
-    (38, 'Priya Petrov', '1935-12-11', 'NO', 'Writes about northern things.
-Lives by the quiet.'),
+    (37, 'Farid Ågren', '1941-09-14', 'NO', 'Writes about quiet things; lives by the iron.'),
+    (38, 'Priya Petrov', '1935-12-11', 'NO', 'Writes about northern things; lives by the quiet.'),
     (39, 'Björn Petrov', '1907-08-13', 'SE', NULL),
-    (40, 'Nora O''Neil', '1959-02-17', 'GB', 'Writes about quiet things.
-Lives by the quiet.');
+    (40, 'Nora O''Neil', '1959-02-17', 'GB', 'Writes about quiet things; lives by the quiet.');
 
 INSERT INTO genres (code, name) VALUES
     ('FIC', 'Fiction'),

@@ -165,7 +165,7 @@ def make_rows():
     rows["authors"] = (["id", "name", "born", "country", "biography"], [
         [i, "%s %s" % (s.pick(FIRST), s.pick(LAST)),
          None if i % 7 == 0 else day(s, 1900, 90), s.pick(COUNTRIES),
-         None if i % 3 == 0 else "Writes about %s things.\nLives by the %s." % (
+         None if i % 3 == 0 else "Writes about %s things; lives by the %s." % (
              s.pick(WORDS).lower(), s.pick(WORDS).lower())] for i in range(1, 41)])
     rows["genres"] = (["code", "name"], [list(g) for g in GENRES])
     books = []
@@ -254,8 +254,6 @@ def literal(dialect, value):
     text = value.replace("'", "''")
     if dialect == "mariadb":
         text = text.replace("\\", "\\\\")
-    if "\n" in text and dialect == "postgres":
-        return "E'%s'" % text.replace("\\", "\\\\").replace("\n", "\\n")
     return "'%s'" % text
 
 
