@@ -32,15 +32,14 @@ class CallClient
         {
             // a wrapped request: its one string member takes the key
             object wrapped = Activator.CreateInstance(parameters[0].ParameterType);
-            foreach (FieldInfo field in wrapped.GetType().GetFields())
-                if (field.FieldType == typeof(string) && args.Length > 2)
-                    field.SetValue(wrapped, args[2]);
+            foreach (PropertyInfo property in wrapped.GetType().GetProperties())
+                if (property.PropertyType == typeof(string) && args.Length > 2)
+                    property.SetValue(wrapped, args[2], null);
             request = new object[] { wrapped };
         }
         object answer = method.Invoke(service, request);
-        // an answer object that carries the rows as its one member
-        if (answer != null && !(answer is IEnumerable) && Values(answer).Count == 1 &&
-            Values(answer)[0] is IEnumerable && !(Values(answer)[0] is string))
+        // an answer object that carries the rows or the row as its one member
+        if (answer != null && !(answer is IEnumerable) && Values(answer).Count == 1)
             answer = Values(answer)[0];
         if (answer is IEnumerable && !(answer is string))
             foreach (object row in (IEnumerable)answer)

@@ -173,7 +173,9 @@ def check_csharp_calls(project, server_url, client, service, database):
         for x, y, (_, k) in zip(got, expected, members)),
         "C#: Get%s(%s) printed %s, zeep got %s" % (entry, key, lines, expected))
     lines = run(["mono", program, server_url, "TopBooks"]).strip("\n").split("\n")
-    got = [(t, int(c), float(p), b == "1") for t, c, p, b in (l.split("\t") for l in lines)]
+    # the last four members: the type's String member also brings its buffer (baTitle)
+    got = [(t, int(c), float(p), b == "1")
+           for t, c, p, b in (line.split("\t")[-4:] for line in lines)]
     check(top_books(got) == top_books(TOP_BOOKS), "C#: TopBooks printed %s" % lines)
     print("C#: the row by key and the custom function's array")
 
