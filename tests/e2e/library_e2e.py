@@ -107,7 +107,7 @@ def check_documents(project):
     check(result.returncode == 0, "doxygen failed: " + result.stderr)
     missing = [line for line in result.stderr.split("\n")
                if "does not exist" in line or "input source" in line or
-               "No such file" in line]
+               "not a readable" in line or "No such file" in line]
     check(not missing, "doxygen misses input:\n" + "\n".join(missing))
     print("documents: Help/HTML/index.html, no input missing")
 
