@@ -43,6 +43,14 @@ ENTRIES = {
     "Order_Details_alias": "Order_Details_alias",
     "product_list": "product_list",
 }
+# the example SQL that makes the database (examples/<SCRIPT>-<server>.sql)
+SCRIPT = "shop"
+# columns of types the service does not carry (blobs, geometry)
+UNCARRIED = ("picture", "location")
+# the entry whose list the CGI server and the C# client answer, and the read by key that every
+# client makes: entry, key, the condition that selects its row
+LIST_ENTRY = "customers"
+BY_KEY = ("customers", "2", "WHERE id = 2")
 
 
 class LocalOnlyTransport(Transport):
@@ -79,11 +87,11 @@ class Database:
 
     def __init__(self, cli, server, examples, work):
         self.cli = cli
+        script = lambda dialect: os.path.join(examples, "%s-%s.sql" % (SCRIPT, dialect))
         self.server = server
         if server == "sqlite":
-            self.file = os.path.join(work, "shop.db")
-            run(["sqlite3", "-bail", self.file],
-                input=open(os.path.join(examples, "shop-sqlite.sql")).read())
+            self.file = os.path.join(work, SCRIPT + ".db")
+            run(["sqlite3", "-bail", self.file], input=open(script("sqlite")).read())
             self.name = "main"
             self.env = {"QUILLET_SERVER": "sqlite", "QUILLET_ADDRESS": self.file}
             self.login = ["--server", "sqlite", "--address", self.file]
@@ -91,14 +99,14 @@ class Database:
             if "QUILLET_PG_PORT" not in os.environ:
                 sys.exit(SKIPPED)
             e = os.environ
-            self.name = "shop_service_%d" % os.getpid()
+            self.name = "%s_service_%d" % (SCRIPT, os.getpid())
             self.psql = ["psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", e["QUILLET_PG_HOST"],
                          "-p", e["QUILLET_PG_PORT"], "-U", e["QUILLET_PG_USER"]]
             self.password = e["QUILLET_PG_PASSWORD"]
             self.client_env = dict(os.environ, PGPASSWORD=self.password)
             run(self.psql + ["-d", "postgres", "-c", "CREATE DATABASE " + self.name],
                 env=self.client_env)
-            run(self.psql + ["-d", self.name, "-f", os.path.join(examples, "shop-postgres.sql")],
+            run(self.psql + ["-d", self.name, "-f", script("postgres")],
                 env=self.client_env)
             address = "%s:%s" % (e["QUILLET_PG_HOST"], e["QUILLET_PG_PORT"])
             self.env = {"QUILLET_SERVER": "postgres", "QUILLET_ADDRESS": address,
@@ -109,14 +117,14 @@ class Database:
             if "QUILLET_MY_PORT" not in os.environ:
                 sys.exit(SKIPPED)
             e = os.environ
-            self.name = "shop_service_%d" % os.getpid()
+            self.name = "%s_service_%d" % (SCRIPT, os.getpid())
             self.password = e["QUILLET_MY_PASSWORD"]
             self.mariadb = ["mariadb", "--no-defaults", "-h", e["QUILLET_MY_HOST"], "-P",
                             e["QUILLET_MY_PORT"], "-u", e["QUILLET_MY_USER"]]
             self.client_env = dict(os.environ, MYSQL_PWD=self.password)
             run(self.mariadb + ["-e", "CREATE DATABASE " + self.name], env=self.client_env)
             run(self.mariadb + [self.name],
-                input=open(os.path.join(examples, "shop-mariadb.sql")).read(),
+                input=open(script("mariadb")).read(),
                 env=self.client_env)
             address = "%s:%s" % (e["QUILLET_MY_HOST"], e["QUILLET_MY_PORT"])
             self.env = {"QUILLET_SERVER": "mysql", "QUILLET_ADDRESS": address,
@@ -139,7 +147,7 @@ class Database:
     def rows(self, table, where=""):
         """The table's column names and rows as the server's client prints them, None for
         NULL. The columns of types the service does not carry (blobs) are left out."""
-        names = [c for c in self.columns(table) if c not in ("picture", "location")]
+        names = [c for c in self.columns(table) if c not in UNCARRIED]
         sql = "SELECT %s FROM %s %s" % (", ".join(self.quoted(c) for c in names),
                                         self.quoted(table), where)
         null = "\\N-NULL"
@@ -324,7 +332,7 @@ def check_by_key(database, client, service):
 
 def check_cgi(cgi, database, client, service, console_url):
     binding = client.create_service("{%s}%s" % (TNS, SERVICE), console_url)
-    request = envelope_of(client, binding, "GetcustomersList")
+    request = envelope_of(client, binding, xml_name("Get%sList" % LIST_ENTRY))
     env = dict(os.environ, **database.env)
     env.update({"REQUEST_METHOD": "POST", "CONTENT_TYPE": "text/xml; charset=utf-8",
                 "CONTENT_LENGTH": str(len(request)), "GATEWAY_INTERFACE": "CGI/1.1"})
@@ -338,7 +346,7 @@ def check_cgi(cgi, database, client, service, console_url):
           "the CGI server answered\n%s\nthe console server\n%s" % (result.stdout, posted))
     items = etree.fromstring(soap_body(result.stdout)).findall(".//{%s}item" % TNS)
     items = items or etree.fromstring(soap_body(result.stdout)).findall(".//item")
-    check(len(items) == len(database.rows("customers")[1]),
+    check(len(items) == len(database.rows(ENTRIES[LIST_ENTRY])[1]),
           "the CGI server's answer holds %d rows" % len(items))
     print("CGI: the same answer from standard input")
 
@@ -409,10 +417,11 @@ def check_csharp(project, server_url, client, service):
     program = os.path.join(folder, "client.exe")
     run(["mcs", "-nologo", "-out:" + program, "-r:System.Web.Services", "-r:System.Xml",
          os.path.join(folder, "program.cs"), proxy])
-    members = members_of(client, "customers")
-    lines = run(["mono", program, server_url, "GetcustomersList"]).strip("\n").split("\n")
+    members = members_of(client, LIST_ENTRY)
+    operation = "Get%sList" % LIST_ENTRY
+    lines = run(["mono", program, server_url, operation]).strip("\n").split("\n")
     got = sorted(lines)
-    rows = got_rows(service.GetcustomersList(), members)
+    rows = got_rows(service[xml_name(operation)](), members)
     expected = []
     for row in rows:
         texts = []
@@ -521,12 +530,13 @@ def check_node(modules, wsdl, server_url, database, client):
         check(same_rows([k for _, k in members], got, expected),
               "node: Get%sList answered\n%s\nthe database holds\n%s" % (module, got,
                                                                            expected))
-    members = members_of(client, "customers")
-    row = call("Getcustomers", json.dumps({"key": "2"}))["row"]
+    entry, key, where = BY_KEY
+    members = members_of(client, entry)
+    row = call(xml_name("Get" + entry), json.dumps({"key": key}))["row"]
     got = [[service_value(kind, row.get(name)) for name, kind in members]]
     check(same_rows([k for _, k in members], got,
-                    expected_rows(database, "customers", members, "WHERE id = 2")),
-          "node: Getcustomers(2) answered %s" % row)
+                    expected_rows(database, ENTRIES[entry], members, where)),
+          "node: Get%s(%s) answered %s" % (entry, key, row))
     print("node soap: every entry's rows and the row by key match")
 
 
