@@ -279,14 +279,15 @@ def check_composite_key_update(database, client, service):
     single = min(b for b in books if books.count(b) == 1)
     author = lambda book: int(next(r for r in rows if int(r[0]) == book)[
         header.index("author_id")])
+    update = service[xml_name("Updatebook_authors")]
     try:
-        service.Updatebook_authors(key=str(shared), row=table_row(client, "book_authors", {
+        update(key=str(shared), row=table_row(client, "book_authors", {
             "book-id": shared, "author-id": author(shared), "ordinal": 9}))
         fail("one row was written over the two rows of book %d" % shared)
     except zeep.exceptions.Fault:
         pass
     check(database.rows("book_authors") == (header, rows), "a refused update changed rows")
-    changed = service.Updatebook_authors(key=str(single), row=table_row(
+    changed = update(key=str(single), row=table_row(
         client, "book_authors", {"book-id": single, "author-id": author(single), "ordinal": 7}))
     check(changed == 1, "Updatebook_authors(%d) answered %s" % (single, changed))
     _, after = database.rows("book_authors", "WHERE book_id = %d" % single)
