@@ -277,7 +277,7 @@ def check_composite_key_update(database, client, service):
     books = [int(r[header.index("book_id")]) for r in rows]
     shared = min(b for b in books if books.count(b) >= 2)
     single = min(b for b in books if books.count(b) == 1)
-    author = lambda book: int(next(r for r in rows if int(r[0]) == book)[
+    author = lambda book: int(next(r for r in rows if int(r[header.index("book_id")]) == book)[
         header.index("author_id")])
     update = service[xml_name("Updatebook_authors")]
     try:
