@@ -277,8 +277,8 @@ def check_composite_key_update(database, client, service):
     books = [int(r[header.index("book_id")]) for r in rows]
     shared = min(b for b in books if books.count(b) >= 2)
     single = min(b for b in books if books.count(b) == 1)
-    author = lambda book: int(next(r for r in rows if int(r[header.index("book_id")]) == book)[
-        header.index("author_id")])
+    book_of, author_of = header.index("book_id"), header.index("author_id")
+    author = lambda book: int(next(r for r in rows if int(r[book_of]) == book)[author_of])
     update = service[xml_name("Updatebook_authors")]
     try:
         update(key=str(shared), row=table_row(client, "book_authors", {
