@@ -33,17 +33,33 @@ EOF
 echo "=== generation run, 1000 tables: ratio to its floor ==="
 "$BUILD_DIR/bench/bench_generation_run"
 
-echo "=== quillet-cli generate, 1000 tables: time and peak memory ==="
+# An install folder beside the build's whose server batch writes a stand-in WSDL instead of
+# running soapcpp2: gSOAP's compiler needs far longer than the generator on a thousand tables
+# (over 15 CPU minutes), and its time and memory are not the generator's.
+install=$work/install
+mkdir -p "$install/Data"
+cp "$bin/quillet-cli" "$install/"
+for entry in "$bin"/lib* "$bin/Metadata" "$bin/Tools" "$bin/FixScripts"; do
+  ln -s "$(realpath "$entry")" "$install/"
+done
+for entry in "$bin"/Data/*; do
+  ln -s "$(realpath "$entry")" "$install/Data/"
+done
+rm "$install/Data/GNPK_GenSOAPServer_Template.bat"
+printf '%s\n' '#!/bin/sh' "mkdir -p '{{__SOAP_SERVER_OUTPUT_FOLDER__}}'" \
+  "echo '<definitions/>' > '{{__PROJECT_WSDL__}}'" > "$install/Data/GNPK_GenSOAPServer_Template.bat"
+
+echo "=== quillet-cli generate, 1000 tables (no soapcpp2): time and peak memory ==="
 make_database 1000 "$work/t1000.db"
 export XDG_CONFIG_HOME=$work/config
-/usr/bin/time -v "$bin/quillet-cli" --address "$work/t1000.db" generate main --project Big \
+/usr/bin/time -v "$install/quillet-cli" --address "$work/t1000.db" generate main --project Big \
     --output-folder "$work/out1000" --no-delphi >"$work/gen1000.log" 2>"$work/time1000.txt" || {
   cat "$work/gen1000.log" "$work/time1000.txt" >&2; exit 1; }
 grep -E "Elapsed \(wall clock\)|Maximum resident set size" "$work/time1000.txt"
 
 echo "=== a 200-table library built with Tools/quillet-make ==="
 make_database 200 "$work/t200.db"
-"$bin/quillet-cli" --address "$work/t200.db" generate main --project Mid \
+"$install/quillet-cli" --address "$work/t200.db" generate main --project Mid \
     --output-folder "$work/out200" --no-delphi >"$work/gen200.log"
 start=$(date +%s)
 "$bin/Tools/quillet-make" "$work/out200/Mid/Mid.DSW" /MAKE >/dev/null || {

@@ -26,9 +26,9 @@ import sys
 import tempfile
 
 import zeep
-from lxml import etree
 
-import service_e2e as base
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+import service_e2e as base  # noqa: E402
 from service_e2e import check, fail, run, xml_name
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -155,29 +155,46 @@ def check_csharp_calls(project, server_url, client, service, database):
     program = os.path.join(folder, "call_client.exe")
     run(["mcs", "-nologo", "-out:" + program, "-r:System.Web.Services", "-r:System.Xml",
          os.path.join(HERE, "call_client.cs"), os.path.join(folder, SERVICE + ".cs")])
+
+    def same_lines(members, lines, rows):
+        """Whether the C# client's lines show zeep's rows."""
+        expected = []
+        for row in rows:
+            texts = []
+            for (_, kind), value in zip(members, row):
+                if kind == "d":
+                    texts.append("" if value is None else
+                                 "%04d-%02d-%02d %02d:%02d:%02d" % value)
+                elif kind == "b":
+                    texts.append("1" if value else "0")
+                else:
+                    texts.append(str(value))
+            expected.append(texts)
+        got = sorted(line.split("\t") for line in lines if line != "")
+        expected.sort()
+        return len(got) == len(expected) and all(
+            len(a) == len(b) and all(x == y or (k == "f" and abs(float(x) - float(y)) < 1e-4)
+                                     for x, y, (_, k) in zip(a, b, members))
+            for a, b in zip(got, expected))
+
+    for entry in ("members", "copies", "loans", "book_catalog"):
+        operation = "Get%sList" % entry
+        # mono's wsdl leaves the "-" of an XML name out of the C# name
+        lines = run(["mono", program, server_url, operation.replace("_", "")]).split("\n")
+        members = base.members_of(client, entry)
+        rows = base.got_rows(service[xml_name(operation)](), members)
+        check(same_lines(members, lines, rows), "C#: %s printed %s" % (operation, lines))
     entry, key, where = base.BY_KEY
-    lines = run(["mono", program, server_url, "Get" + entry, key]).strip("\n").split("\n")
+    lines = run(["mono", program, server_url, "Get" + entry, key]).split("\n")
     members = base.members_of(client, entry)
-    row = base.got_rows([service[xml_name("Get" + entry)](key=key)], members)[0]
-    expected = []
-    for (_, kind), value in zip(members, row):
-        if kind == "d":
-            expected.append("" if value is None else "%04d-%02d-%02d %02d:%02d:%02d" % value)
-        elif kind == "b":
-            expected.append("1" if value else "0")
-        else:
-            expected.append(str(value))
-    got = lines[0].split("\t") if len(lines) == 1 else lines
-    check(len(got) == len(expected) and all(
-        x == y or (k == "f" and abs(float(x) - float(y)) < 1e-4)
-        for x, y, (_, k) in zip(got, expected, members)),
-        "C#: Get%s(%s) printed %s, zeep got %s" % (entry, key, lines, expected))
+    rows = base.got_rows([service[xml_name("Get" + entry)](key=key)], members)
+    check(same_lines(members, lines, rows), "C#: Get%s(%s) printed %s" % (entry, key, lines))
     lines = run(["mono", program, server_url, "TopBooks"]).strip("\n").split("\n")
     # the last four members: the type's String member also brings its buffer (baTitle)
     got = [(t, int(c), float(p), b == "1")
            for t, c, p, b in (line.split("\t")[-4:] for line in lines)]
     check(top_books(got) == top_books(TOP_BOOKS), "C#: TopBooks printed %s" % lines)
-    print("C#: the row by key and the custom function's array")
+    print("C#: the lists of several tables, the row by key, the custom function's array")
 
 
 def check_node_function(modules, wsdl, server_url):
@@ -192,9 +209,11 @@ def check_node_function(modules, wsdl, server_url):
     print("node soap: the custom function's array")
 
 
-def member_row(client, values):
+def table_row(client, entry, values):
+    """A row of the entry with every member given: values by column (XML) name, defaults for
+    the others."""
     row = {}
-    for name, kind in base.members_of(client, "members"):
+    for name, kind in base.members_of(client, entry):
         column = name.split("-", 1)[1]
         if column in values:
             value = values[column]
@@ -211,7 +230,7 @@ def check_writes(database, client, service):
     before = database.rows("members")[1]
     joined = {"year": 2025, "month": 2, "day": 3, "hour": 4, "minute": 5, "second": 6,
               "valid": 1}
-    stored = service.Insertmembers(row=member_row(client, {
+    stored = service.Insertmembers(row=table_row(client, "members", {
         "first-name": "Alan", "last-name": "Turing", "email": "alan@example.org",
         "joined-at": joined, "active": True, "balance": 12.5}))
     header, rows = database.rows("members")
@@ -226,7 +245,7 @@ def check_writes(database, client, service):
     check(added[0][header.index("active")].lower() in ("1", "t", "true"),
           "the inserted boolean is %s" % added[0][header.index("active")])
 
-    changed = service.Updatemembers(key=str(new_id), row=member_row(client, {
+    changed = service.Updatemembers(key=str(new_id), row=table_row(client, "members", {
         "id": new_id, "first-name": "Alan M.", "last-name": "Turing", "joined-at": joined,
         "active": True}))
     check(changed == 1, "Updatemembers answered %s" % changed)
@@ -235,10 +254,10 @@ def check_writes(database, client, service):
           "the update did not reach the database: %s" % rows)
 
     # first_name is varchar(40): 41 characters do not fit
-    for call in (lambda: service.Updatemembers(key=str(new_id), row=member_row(client, {
+    for call in (lambda: service.Updatemembers(key=str(new_id), row=table_row(client, "members", {
                      "id": new_id, "first-name": "x" * 41, "last-name": "Turing",
                      "active": True})),
-                 lambda: service.Insertmembers(row=member_row(client, {
+                 lambda: service.Insertmembers(row=table_row(client, "members", {
                      "first-name": "y" * 41, "last-name": "Turing", "active": True}))):
         before = database.rows("members")
         try:
@@ -248,6 +267,32 @@ def check_writes(database, client, service):
             pass
         check(database.rows("members") == before, "a refused row changed the table")
     print("members: insert and update reach the database; a too long text is a fault")
+
+
+def check_composite_key_update(database, client, service):
+    """book_authors is keyed by (book_id, author_id); the operations by key use book_id. One
+    row written over the two rows of a book breaks the key: a fault, and nothing changes. The
+    one row of a book takes it."""
+    header, rows = database.rows("book_authors")
+    books = [int(r[header.index("book_id")]) for r in rows]
+    shared = min(b for b in books if books.count(b) >= 2)
+    single = min(b for b in books if books.count(b) == 1)
+    book_of, author_of = header.index("book_id"), header.index("author_id")
+    author = lambda book: int(next(r for r in rows if int(r[book_of]) == book)[author_of])
+    update = service[xml_name("Updatebook_authors")]
+    try:
+        update(key=str(shared), row=table_row(client, "book_authors", {
+            "book-id": shared, "author-id": author(shared), "ordinal": 9}))
+        fail("one row was written over the two rows of book %d" % shared)
+    except zeep.exceptions.Fault:
+        pass
+    check(database.rows("book_authors") == (header, rows), "a refused update changed rows")
+    changed = update(key=str(single), row=table_row(
+        client, "book_authors", {"book-id": single, "author-id": author(single), "ordinal": 7}))
+    check(changed == 1, "Updatebook_authors(%d) answered %s" % (single, changed))
+    _, after = database.rows("book_authors", "WHERE book_id = %d" % single)
+    check(after[0][header.index("ordinal")] == "7", "the update did not reach: %s" % after)
+    print("composite key: a row that breaks the key is a fault and changes nothing")
 
 
 def main():
@@ -315,6 +360,7 @@ def main():
         else:
             print("node soap: skipped (node, npm or the soap package is not available)")
         check_writes(database, client, service)
+        check_composite_key_update(database, client, service)
         print("PASSED")
     finally:
         if server:
