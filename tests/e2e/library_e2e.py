@@ -29,7 +29,7 @@ import zeep
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 import service_e2e as base  # noqa: E402
-from service_e2e import check, fail, run, xml_name
+from service_e2e import check, fail, run, table_row, xml_name
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROJECT = "Library"
@@ -207,23 +207,6 @@ def check_node_function(modules, wsdl, server_url):
            for i in items]
     check(top_books(got) == top_books(TOP_BOOKS), "node: TopBooks answered %s" % answer)
     print("node soap: the custom function's array")
-
-
-def table_row(client, entry, values):
-    """A row of the entry with every member given: values by column (XML) name, defaults for
-    the others."""
-    row = {}
-    for name, kind in base.members_of(client, entry):
-        column = name.split("-", 1)[1]
-        if column in values:
-            value = values[column]
-            row[name] = int(value) if kind == "i" and isinstance(value, bool) else value
-        elif kind == "d":
-            row[name] = {"year": 0, "month": 0, "day": 0, "hour": 0, "minute": 0, "second": 0,
-                         "valid": -1}
-        else:
-            row[name] = {"sz": "", "i": 0, "f": 0.0, "b": False}[kind]
-    return row
 
 
 def check_writes(database, client, service):

@@ -351,12 +351,12 @@ def check_cgi(cgi, database, client, service, console_url):
     print("CGI: the same answer from standard input")
 
 
-def full_row(client, values):
-    """A customers row with every member given: values by column name, defaults for the
-    others. The member of a column carries the prefix of its kind, which depends on the server
-    (a MariaDB BOOLEAN is a tinyint, so vip is i-vip there)."""
+def table_row(client, entry, values):
+    """A row of the entry with every member given: values by column (XML) name, defaults for
+    the others. The member of a column carries the prefix of its kind, which depends on the
+    server (a MariaDB BOOLEAN is a tinyint, so vip is i-vip there)."""
     row = {}
-    for name, kind in members_of(client, "customers"):
+    for name, kind in members_of(client, entry):
         column = name.split("-", 1)[1]
         if column in values:
             value = values[column]
@@ -372,7 +372,7 @@ def full_row(client, values):
 def check_writes(database, client, service):
     before = database.rows("customers")[1]
     # the generated library leaves the identity column to the server
-    stored = service.Insertcustomers(row=full_row(client, {
+    stored = service.Insertcustomers(row=table_row(client, "customers", {
         "name": "Grace Hopper", "country": "US", "vip": True,
         "created-at": {"year": 2024, "month": 5, "day": 6, "hour": 7, "minute": 8,
                          "second": 9, "valid": 1}}))
@@ -386,7 +386,7 @@ def check_writes(database, client, service):
     check(added[0][header.index("created_at")].startswith("2024-05-06 07:08:09"),
           "the inserted date is %s" % added[0][header.index("created_at")])
 
-    changed = service.Updatecustomers(key=str(new_id), row=full_row(client, {
+    changed = service.Updatecustomers(key=str(new_id), row=table_row(client, "customers", {
         "id": new_id, "name": "Grace B. Hopper", "country": "US"}))
     check(changed == 1, "Updatecustomers answered %s" % changed)
     header, rows = database.rows("customers", "WHERE id = %d" % new_id)
@@ -394,9 +394,10 @@ def check_writes(database, client, service):
           "the update did not reach the database: %s" % rows)
 
     # name is varchar(50): 51 characters do not fit
-    for call in (lambda: service.Updatecustomers(key=str(new_id), row=full_row(
-                     client, {"id": new_id, "name": "x" * 51})),
-                 lambda: service.Insertcustomers(row=full_row(client, {"name": "y" * 51}))):
+    for call in (lambda: service.Updatecustomers(key=str(new_id), row=table_row(
+                     client, "customers", {"id": new_id, "name": "x" * 51})),
+                 lambda: service.Insertcustomers(row=table_row(
+                     client, "customers", {"name": "y" * 51}))):
         before = database.rows("customers")
         try:
             call()
