@@ -83,7 +83,8 @@ int runDatabaseCommand(DataModule& dm, const std::vector<std::string>& command, 
         dm.GetTableColumns(command[1], command[2], columns);
         for (const Field_record& column : columns)
             out << column.ColumnName << '\t' << column.DataType << '\t' << column.ColumnSize << '\t'
-                << (column.IsIdentity ? 1 : 0) << "\n";
+                << (column.IsIdentity ? 1 : 0) << '\t' << static_cast<int>(column.KeyPosition)
+                << "\n";
         if (int failed = failIfError(dm, err))
             return failed;
         return columns.empty() ? checkTableExists(dm, command[1], command[2], err) : 0;

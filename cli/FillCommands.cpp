@@ -75,10 +75,15 @@ int runFillCommand(MetadataSource& source, const std::string& userName,
                     index = static_cast<int>(i);
             if (index < 0)
                 return reportMissing(database, table, err, serverListsDatabase);
-            // names that are no identifiers would reach the generated code as they are
-            if (std::string refusal = quillet::wizard::EntryNameRefusal(
-                    generator.Modules[static_cast<size_t>(index)]);
-                !refusal.empty())
+            const TableView_record& entry = generator.Modules[static_cast<size_t>(index)];
+            // what a generation run would not write, the preview does not show either
+            if (TWebServiceCodeGen::IsSkippedName(entry.Name))
+                return refuse("The " + std::string(entry.Kind == 'V' ? "view" : "table") + " \"" +
+                                  entry.Name +
+                                  "\" is skipped by generation (a name that begins with \"sys\" "
+                                  "or holds a blank; Fix Database gives it an alias view).",
+                              err);
+            if (std::string refusal = quillet::wizard::EntryNameRefusal(entry); !refusal.empty())
                 return refuse(refusal, err);
             text = generator.FillModuleTemplate(index, arguments.positional[2], delphi);
         }

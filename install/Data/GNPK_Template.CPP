@@ -12,8 +12,10 @@
 
 #include <string.h>
 
-/* Every column with the type code of the type map, in the table's order. */
-static const kt4_column_t s_Columns[] = {{{__COL_NAME_TYPE_STRUCT__}}  {NULL, 0}};
+/* Every column with the type code of the type map, whether the server numbers it and its place
+   in the primary key, in the table's order. (Named after the module, so that the modules can be
+   compiled as one unit.) */
+static const kt4_column_t s_{{__MODULE_NAME__}}_Columns[] = {{{__COL_NAME_TYPE_STRUCT__}}  {NULL, 0, 0, 0}};
 
 {{__CLASS_NAME__}}::{{__CLASS_NAME__}}(const kt4_connection_t* conn)
     : m_NativeError(0)
@@ -93,7 +95,7 @@ std::string {{__CLASS_NAME__}}::quoted(const char* name) const
 
 const char* {{__CLASS_NAME__}}::TableName()
 {
-    return "{{__TABLE_NAME__}}";
+    return "{{__TABLE_NAME_LITERAL__}}";
 }
 
 int {{__CLASS_NAME__}}::ColumnCount()
@@ -103,12 +105,17 @@ int {{__CLASS_NAME__}}::ColumnCount()
 
 const char* {{__CLASS_NAME__}}::ColumnName(int column)
 {
-    return column >= 0 && column < ColumnCount() ? s_Columns[column].name : NULL;
+    return column >= 0 && column < ColumnCount() ? s_{{__MODULE_NAME__}}_Columns[column].name : NULL;
 }
 
 int {{__CLASS_NAME__}}::ColumnType(int column)
 {
-    return column >= 0 && column < ColumnCount() ? s_Columns[column].type_code : 0;
+    return column >= 0 && column < ColumnCount() ? s_{{__MODULE_NAME__}}_Columns[column].type_code : 0;
+}
+
+int {{__CLASS_NAME__}}::KeyPosition(int column)
+{
+    return column >= 0 && column < ColumnCount() ? s_{{__MODULE_NAME__}}_Columns[column].key_position : 0;
 }
 
 const char* {{__CLASS_NAME__}}::GetError() const
@@ -140,8 +147,8 @@ long {{__CLASS_NAME__}}::SelectByKey(const char* key_column, const char* key)
 long {{__CLASS_NAME__}}::selectWhere(const char* key_column, const SAString* text_key,
                                      const int64_t* number_key)
 {
-    if (key_column && !kt4gen::FindColumn(s_Columns, key_column))
-        return failed("no such column in {{__TABLE_NAME__}}");
+    if (key_column && !kt4gen::FindColumn(s_{{__MODULE_NAME__}}_Columns, key_column))
+        return failed("no such column in {{__TABLE_NAME_LITERAL__}}");
     if (ensureConnected() != KT4_OK)
         return KT4_FAILED;
     try
@@ -163,12 +170,43 @@ long {{__CLASS_NAME__}}::selectWhere(const char* key_column, const SAString* tex
     }
 }
 
+<KEY_ONLY>
+long {{__CLASS_NAME__}}::SelectByPrimaryKey(const {{__RECORD_STRUCTURE_NAME__}}* key)
+{
+    if (!key)
+        return failed("no key to select by");
+    if (ensureConnected() != KT4_OK)
+        return KT4_FAILED;
+    try
+    {
+        m_Command.setCommandText(SAString("select * from " + quoted(TableName()) + " where " +
+                                          kt4gen::PrimaryKeyCondition(m_Connection.Client(), s_{{__MODULE_NAME__}}_Columns)));
+        bindPrimaryKey(key);
+        m_Command.Execute();
+        return KT4_OK;
+    }
+    catch (SAException& error)
+    {
+        return failed(error);
+    }
+}
+
+void {{__CLASS_NAME__}}::bindPrimaryKey(const {{__RECORD_STRUCTURE_NAME__}}* key_ptr)
+{
+    {{__BIND_PRIMARY_KEY__}}
+}
+</KEY_ONLY>
+/* The current row into *rec_ptr; throws SAException, naming the column, for a value that does not
+   fit its member. */
 void {{__CLASS_NAME__}}::fillRecord({{__RECORD_STRUCTURE_NAME__}}* rec_ptr)
 {
     int field_pos = 0;
+    kt4gen::TextStore& text_store = m_RowTexts;
+    text_store.Clear();
     memset(rec_ptr, 0, sizeof *rec_ptr);
     {{__FILL_GET_RECORD_STRUCTURE__}}
     (void)field_pos;
+    (void)text_store;
 }
 
 long {{__CLASS_NAME__}}::FetchNext({{__RECORD_STRUCTURE_NAME__}}* rec_ptr)
@@ -221,7 +259,9 @@ long {{__CLASS_NAME__}}::GetRecordSet(long start, long max_records)
     int field_pos[{{__COL_COUNT__}} + 2];
     int fp_counter = 0;
     long counter = 0;
+    kt4gen::TextStore& text_store = m_SetTexts;
     m_RecordSet.clear();
+    text_store.Clear();
     if (Select() != KT4_OK)
         return KT4_FAILED;
     try
@@ -239,11 +279,13 @@ long {{__CLASS_NAME__}}::GetRecordSet(long start, long max_records)
         }
         (void)field_pos;
         (void)fp_counter;
+        (void)text_store;
         return static_cast<long>(m_RecordSet.size());
     }
     catch (SAException& error)
     {
         m_RecordSet.clear();
+        text_store.Clear();
         return failed(error);
     }
 }
@@ -267,15 +309,13 @@ std::string {{__CLASS_NAME__}}::insertStatement() const
 
 std::string {{__CLASS_NAME__}}::IdentityColumn() const
 {
-    return kt4gen::IdentityColumn(insertStatement(), s_Columns);
+    return kt4gen::IdentityColumn(s_{{__MODULE_NAME__}}_Columns);
 }
 
+/* Throws SAException for a date whose valid flag is neither 1 nor -1. */
 void {{__CLASS_NAME__}}::bindRecord(const {{__RECORD_STRUCTURE_NAME__}}* rec_ptr)
 {
-    struct tm d;
-    memset(&d, 0, sizeof d);
     {{__CONSTRUCT_INSERT_PARAM__}}
-    (void)d;
     (void)rec_ptr;
 }
 
@@ -314,7 +354,15 @@ long {{__CLASS_NAME__}}::Insert({{__RECORD_STRUCTURE_NAME__}}* rec_ptr)
         {
             known = kt4gen::LastIdentityValue(m_Connection, &value);
         }
-        if (known && SelectByKey(identity.c_str(), value) == KT4_OK)
+        // read back by the identity value, else by the row's own primary key
+        long selected = KT4_FAILED;
+        if (known)
+            selected = SelectByKey(identity.c_str(), value);
+<KEY_ONLY>
+        else if (identity.empty())
+            selected = SelectByPrimaryKey(rec_ptr);
+</KEY_ONLY>
+        if (selected == KT4_OK)
         {
             {{__RECORD_STRUCTURE_NAME__}} stored;
             if (FetchNext(&stored) == 1)
@@ -345,8 +393,8 @@ long {{__CLASS_NAME__}}::updateWhere(const {{__RECORD_STRUCTURE_NAME__}}* rec_pt
 {
     if (!rec_ptr)
         return failed("no record to update from");
-    if (!kt4gen::FindColumn(s_Columns, key_column))
-        return failed("no such column in {{__TABLE_NAME__}}");
+    if (!kt4gen::FindColumn(s_{{__MODULE_NAME__}}_Columns, key_column))
+        return failed("no such column in {{__TABLE_NAME_LITERAL__}}");
     if (ensureConnected() != KT4_OK)
         return KT4_FAILED;
     try
@@ -355,8 +403,7 @@ long {{__CLASS_NAME__}}::updateWhere(const {{__RECORD_STRUCTURE_NAME__}}* rec_pt
         const std::string head = sql_stmt;
         {{__CONSTRUCT_UPDATE_STATEMENT__}}
         if (sql_stmt == head)
-            return failed("{{__TABLE_NAME__}} has no column to update");
-        sql_stmt = kt4gen::KeepUnboundColumns(sql_stmt, s_Columns, IdentityColumn());
+            return failed("{{__TABLE_NAME_LITERAL__}} has no column to update");
         sql_stmt += " where " + quoted(key_column) + "=:key_value";
         m_Command.setCommandText(SAString(sql_stmt));
         bindRecord(rec_ptr);
@@ -387,8 +434,8 @@ long {{__CLASS_NAME__}}::Delete(const char* key_column, const char* key)
 long {{__CLASS_NAME__}}::deleteWhere(const char* key_column, const SAString* text_key,
                                      const int64_t* number_key)
 {
-    if (!kt4gen::FindColumn(s_Columns, key_column))
-        return failed("no such column in {{__TABLE_NAME__}}");
+    if (!kt4gen::FindColumn(s_{{__MODULE_NAME__}}_Columns, key_column))
+        return failed("no such column in {{__TABLE_NAME_LITERAL__}}");
     if (ensureConnected() != KT4_OK)
         return KT4_FAILED;
     try
@@ -407,6 +454,54 @@ long {{__CLASS_NAME__}}::deleteWhere(const char* key_column, const SAString* tex
         return failed(error);
     }
 }
+<KEY_ONLY>
+long {{__CLASS_NAME__}}::UpdateByPrimaryKey(const {{__RECORD_STRUCTURE_NAME__}}* rec_ptr, const {{__RECORD_STRUCTURE_NAME__}}* key)
+{
+    if (!rec_ptr)
+        return failed("no record to update from");
+    if (ensureConnected() != KT4_OK)
+        return KT4_FAILED;
+    try
+    {
+        std::string sql_stmt = "update " + quoted(TableName()) + " set ";
+        const std::string head = sql_stmt;
+        {{__CONSTRUCT_UPDATE_STATEMENT__}}
+        if (sql_stmt == head)
+            return failed("{{__TABLE_NAME_LITERAL__}} has no column to update");
+        // a primary key matches one row at most
+        sql_stmt += " where " + kt4gen::PrimaryKeyCondition(m_Connection.Client(), s_{{__MODULE_NAME__}}_Columns);
+        m_Command.setCommandText(SAString(sql_stmt));
+        bindRecord(rec_ptr);
+        bindPrimaryKey(key ? key : rec_ptr);
+        m_Command.Execute();
+        return m_Command.RowsAffected();
+    }
+    catch (SAException& error)
+    {
+        return failed(error);
+    }
+}
+
+long {{__CLASS_NAME__}}::DeleteByPrimaryKey(const {{__RECORD_STRUCTURE_NAME__}}* key)
+{
+    if (!key)
+        return failed("no key to delete by");
+    if (ensureConnected() != KT4_OK)
+        return KT4_FAILED;
+    try
+    {
+        m_Command.setCommandText(SAString("delete from " + quoted(TableName()) + " where " +
+                                          kt4gen::PrimaryKeyCondition(m_Connection.Client(), s_{{__MODULE_NAME__}}_Columns)));
+        bindPrimaryKey(key);
+        m_Command.Execute();
+        return m_Command.RowsAffected();
+    }
+    catch (SAException& error)
+    {
+        return failed(error);
+    }
+}
+</KEY_ONLY>
 </TABLE_ONLY>
 void {{__CLASS_NAME__}}::SetAutoCommit(bool on)
 {
@@ -488,6 +583,12 @@ int32_t {{__MODULE_NAME__}}_SelectByKey(void* handle, const char* key_column, co
     return handle ? static_cast<int32_t>({{__LOWERCASE_MODULE_NAME__}}_object(handle)->SelectByKey(key_column, key)) : KT4_FAILED;
 }
 
+<KEY_ONLY>
+int32_t {{__MODULE_NAME__}}_SelectByPrimaryKey(void* handle, const {{__RECORD_STRUCTURE_NAME__}}* key)
+{
+    return handle ? static_cast<int32_t>({{__LOWERCASE_MODULE_NAME__}}_object(handle)->SelectByPrimaryKey(key)) : KT4_FAILED;
+}
+</KEY_ONLY>
 int32_t {{__MODULE_NAME__}}_FetchNext(void* handle, {{__RECORD_STRUCTURE_NAME__}}* rec_ptr)
 {
     return handle ? static_cast<int32_t>({{__LOWERCASE_MODULE_NAME__}}_object(handle)->FetchNext(rec_ptr)) : KT4_FAILED;
@@ -531,6 +632,17 @@ int32_t {{__MODULE_NAME__}}_Delete(void* handle, const char* key_column, const c
 {
     return handle ? static_cast<int32_t>({{__LOWERCASE_MODULE_NAME__}}_object(handle)->Delete(key_column, key)) : KT4_FAILED;
 }
+<KEY_ONLY>
+int32_t {{__MODULE_NAME__}}_UpdateByPrimaryKey(void* handle, const {{__RECORD_STRUCTURE_NAME__}}* rec_ptr, const {{__RECORD_STRUCTURE_NAME__}}* key)
+{
+    return handle ? static_cast<int32_t>({{__LOWERCASE_MODULE_NAME__}}_object(handle)->UpdateByPrimaryKey(rec_ptr, key)) : KT4_FAILED;
+}
+
+int32_t {{__MODULE_NAME__}}_DeleteByPrimaryKey(void* handle, const {{__RECORD_STRUCTURE_NAME__}}* key)
+{
+    return handle ? static_cast<int32_t>({{__LOWERCASE_MODULE_NAME__}}_object(handle)->DeleteByPrimaryKey(key)) : KT4_FAILED;
+}
+</KEY_ONLY>
 </TABLE_ONLY>
 int32_t {{__MODULE_NAME__}}_Commit(void* handle)
 {

@@ -28,7 +28,8 @@ type
   {{__RECORD_DELPHI_NAME__}}_C = record{{__DEFINE_DELPHI_STRUCTURE__}}  end;
   P{{__RECORD_DELPHI_NAME__}}_C = ^{{__RECORD_DELPHI_NAME__}}_C;
 
-  { the same row with Delphi types; a date's valid flag is 1 for a value, 0 for NULL }
+  { the same row with Delphi types; is_null is True for a NULL column (every column, in the
+    order of the column constants), a date's valid flag is 1 for a value and 0 for NULL }
   {{__RECORD_DELPHI_NAME__}} = record{{__DEFINE_DELPHI_RECORD__}}  end;
 
   { {{__TABLE_NAME__}} through the library: Connect, then Select and FetchNext until it answers
@@ -43,6 +44,10 @@ type
     function Connect: Integer;
     function Select: Integer;
     function SelectByKey(const KeyColumn, Key: AnsiString): Integer;
+<KEY_ONLY>
+    { the row whose primary key equals the key fields of Key }
+    function SelectByPrimaryKey(const Key: {{__RECORD_DELPHI_NAME__}}): Integer;
+</KEY_ONLY>
     { 1: the next row is in Rec; 0: no more rows; KT4_FAILED }
     function FetchNext(var Rec: {{__RECORD_DELPHI_NAME__}}): Integer;
     { the columns (0 to ColumnCount-1) and the current row's value of one as text }
@@ -53,6 +58,11 @@ type
     function Insert(var Rec: {{__RECORD_DELPHI_NAME__}}): Integer;
     function Update(const Rec: {{__RECORD_DELPHI_NAME__}}; const KeyColumn, Key: AnsiString): Integer;
     function Delete(const KeyColumn, Key: AnsiString): Integer;
+<KEY_ONLY>
+    { the row whose primary key equals the key fields of Key: 1, or 0 when there is none }
+    function UpdateByPrimaryKey(const Rec, Key: {{__RECORD_DELPHI_NAME__}}): Integer;
+    function DeleteByPrimaryKey(const Key: {{__RECORD_DELPHI_NAME__}}): Integer;
+</KEY_ONLY>
 </TABLE_ONLY>
     function Commit: Integer;
     function Rollback: Integer;
@@ -71,6 +81,10 @@ function {{__MODULE_NAME__}}_Connect(handle: Pointer): Integer; cdecl; external 
 function {{__MODULE_NAME__}}_Select(handle: Pointer): Integer; cdecl; external KT4_LIBRARY;
 function {{__MODULE_NAME__}}_SelectByKey(handle: Pointer; key_column, key: PAnsiChar): Integer;
   cdecl; external KT4_LIBRARY;
+<KEY_ONLY>
+function {{__MODULE_NAME__}}_SelectByPrimaryKey(handle: Pointer; key: P{{__RECORD_DELPHI_NAME__}}_C): Integer;
+  cdecl; external KT4_LIBRARY;
+</KEY_ONLY>
 function {{__MODULE_NAME__}}_FetchNext(handle: Pointer; rec: P{{__RECORD_DELPHI_NAME__}}_C): Integer;
   cdecl; external KT4_LIBRARY;
 function {{__MODULE_NAME__}}_ColumnCount: Integer; cdecl; external KT4_LIBRARY;
@@ -84,6 +98,12 @@ function {{__MODULE_NAME__}}_Update(handle: Pointer; rec: P{{__RECORD_DELPHI_NAM
   key_column, key: PAnsiChar): Integer; cdecl; external KT4_LIBRARY;
 function {{__MODULE_NAME__}}_Delete(handle: Pointer; key_column, key: PAnsiChar): Integer;
   cdecl; external KT4_LIBRARY;
+<KEY_ONLY>
+function {{__MODULE_NAME__}}_UpdateByPrimaryKey(handle: Pointer; rec, key: P{{__RECORD_DELPHI_NAME__}}_C): Integer;
+  cdecl; external KT4_LIBRARY;
+function {{__MODULE_NAME__}}_DeleteByPrimaryKey(handle: Pointer; key: P{{__RECORD_DELPHI_NAME__}}_C): Integer;
+  cdecl; external KT4_LIBRARY;
+</KEY_ONLY>
 </TABLE_ONLY>
 function {{__MODULE_NAME__}}_Commit(handle: Pointer): Integer; cdecl; external KT4_LIBRARY;
 function {{__MODULE_NAME__}}_Rollback(handle: Pointer): Integer; cdecl; external KT4_LIBRARY;
@@ -96,11 +116,14 @@ procedure {{__NAKED_CLASS_NAME__}}DelphiToC(const Delphi_DataRecord: {{__RECORD_
   var pC_DataRecord: {{__RECORD_DELPHI_NAME__}}_C);
 var
   y, mo, d, h, m, s, ms: Word;
+  i__: Integer;
 begin
   y := 0; mo := 0; d := 0; h := 0; m := 0; s := 0; ms := 0;
   { every member that the copy below leaves alone reads as -1: a date whose Delphi flag is not 1
     reaches the library as NULL, as it came from it }
   FillChar(pC_DataRecord, SizeOf(pC_DataRecord), $FF);{{__DELPHI_2C__}}
+  for i__ := Low(pC_DataRecord.is_null) to High(pC_DataRecord.is_null) do
+    pC_DataRecord.is_null[i__] := Ord(Delphi_DataRecord.is_null[i__]);
   if (y + mo + d + h + m + s + ms) = 0 then ;
 end;
 
@@ -109,11 +132,14 @@ procedure {{__NAKED_CLASS_NAME__}}CToDelphi(const pC_DataRecord: {{__RECORD_DELP
 var
   ms: Word;
   dt__: TDateTime;
+  i__: Integer;
 begin
   ms := 0;
   dt__ := 0;
   Finalize(Delphi_DataRecord);
   FillChar(Delphi_DataRecord, SizeOf(Delphi_DataRecord), 0);{{__C2_DELPHI__}}
+  for i__ := Low(pC_DataRecord.is_null) to High(pC_DataRecord.is_null) do
+    Delphi_DataRecord.is_null[i__] := pC_DataRecord.is_null[i__] <> 0;
   if (ms = 0) and (dt__ = 0) then ;
 end;
 
@@ -145,6 +171,15 @@ begin
   Result := {{__MODULE_NAME__}}_SelectByKey(FHandle, PAnsiChar(KeyColumn), PAnsiChar(Key));
 end;
 
+<KEY_ONLY>
+function {{__DELPHI_CLASS_NAME__}}.SelectByPrimaryKey(const Key: {{__RECORD_DELPHI_NAME__}}): Integer;
+var
+  CKey: {{__RECORD_DELPHI_NAME__}}_C;
+begin
+  {{__NAKED_CLASS_NAME__}}DelphiToC(Key, CKey);
+  Result := {{__MODULE_NAME__}}_SelectByPrimaryKey(FHandle, @CKey);
+end;
+</KEY_ONLY>
 function {{__DELPHI_CLASS_NAME__}}.FetchNext(var Rec: {{__RECORD_DELPHI_NAME__}}): Integer;
 var
   CRecord: {{__RECORD_DELPHI_NAME__}}_C;
@@ -197,6 +232,24 @@ function {{__DELPHI_CLASS_NAME__}}.Delete(const KeyColumn, Key: AnsiString): Int
 begin
   Result := {{__MODULE_NAME__}}_Delete(FHandle, PAnsiChar(KeyColumn), PAnsiChar(Key));
 end;
+<KEY_ONLY>
+function {{__DELPHI_CLASS_NAME__}}.UpdateByPrimaryKey(const Rec, Key: {{__RECORD_DELPHI_NAME__}}): Integer;
+var
+  CRecord, CKey: {{__RECORD_DELPHI_NAME__}}_C;
+begin
+  {{__NAKED_CLASS_NAME__}}DelphiToC(Rec, CRecord);
+  {{__NAKED_CLASS_NAME__}}DelphiToC(Key, CKey);
+  Result := {{__MODULE_NAME__}}_UpdateByPrimaryKey(FHandle, @CRecord, @CKey);
+end;
+
+function {{__DELPHI_CLASS_NAME__}}.DeleteByPrimaryKey(const Key: {{__RECORD_DELPHI_NAME__}}): Integer;
+var
+  CKey: {{__RECORD_DELPHI_NAME__}}_C;
+begin
+  {{__NAKED_CLASS_NAME__}}DelphiToC(Key, CKey);
+  Result := {{__MODULE_NAME__}}_DeleteByPrimaryKey(FHandle, @CKey);
+end;
+</KEY_ONLY>
 </TABLE_ONLY>
 function {{__DELPHI_CLASS_NAME__}}.Commit: Integer;
 begin

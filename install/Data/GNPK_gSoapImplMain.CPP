@@ -16,6 +16,7 @@
 #include <string.h>
 
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "soapH.h"
@@ -24,29 +25,108 @@
 
 namespace {
 
-/* The library's date into the service's. */
-void copy_dsx_date({{__WS_NAMESPACE__}}__date_t &dst, const kt4_date_t &src)
+/* A value from a client that the row cannot take (a text longer than its column, a date with a
+   wrong valid, a missing key element). The operation that meets it answers with a Client fault
+   and writes nothing. */
+class ws_bad_value : public std::runtime_error
 {
-    dst.year = src.date_time.tm_year;
-    dst.month = src.date_time.tm_mon;
-    dst.day = src.date_time.tm_mday;
-    dst.hour = src.date_time.tm_hour;
-    dst.minute = src.date_time.tm_min;
-    dst.second = src.date_time.tm_sec;
-    dst.valid = src.valid;
+public:
+    explicit ws_bad_value(const std::string &what) : std::runtime_error(what) {}
+};
+
+/* Characters of UTF-8 text: the bytes that do not continue a character. */
+inline size_t ws_character_count(const char *text)
+{
+    size_t count = 0;
+    for (; *text; ++text)
+        if ((*text & 0xC0) != 0x80)
+            ++count;
+    return count;
 }
 
-/* The service's date into the library's (valid -1 stores NULL, 0 the current date and time). */
-void copy_ns_date(kt4_date_t &dst, const {{__WS_NAMESPACE__}}__date_t &src)
+/* A number or truth value of the service (NULL: an absent element) into a record member. */
+template <typename T>
+void copy_ws_value(T &dst, unsigned char &is_null, const T *src)
+{
+    is_null = src == NULL ? 1 : 0;
+    dst = src != NULL ? *src : T();
+}
+
+/* A text into a record's array of size bytes. Never cut: a text that does not fit throws. */
+inline void copy_ws_text(char *dst, size_t size, unsigned char &is_null, const char *src, const char *column)
+{
+    dst[0] = '\0';
+    is_null = src == NULL ? 1 : 0;
+    if (src == NULL)
+        return;
+    size_t length = strlen(src);
+    if (length >= size)
+        throw ws_bad_value("the text for column \"" + std::string(column) + "\" is " +
+                           std::to_string(ws_character_count(src)) + " characters (" +
+                           std::to_string(length) + " bytes) long; the column holds at most " +
+                           std::to_string((size - 1) / 4) + " characters");
+    memcpy(dst, src, length + 1);
+}
+
+/* A text into a record's pointer member: the request's own text, which lives as long as the
+   request. */
+inline void copy_ws_text(const char *&dst, unsigned char &is_null, const char *src)
+{
+    is_null = src == NULL ? 1 : 0;
+    dst = src;
+}
+
+/* The library's date into the service's: NULL for NULL. */
+inline {{__WS_NAMESPACE__}}__date_t *copy_dsx_date(struct soap *soap, const kt4_date_t &src, int32_t nanosecond, unsigned char is_null)
+{
+    if (is_null || src.valid != 1)
+        return NULL;
+    {{__WS_NAMESPACE__}}__date_t *dst = soap_new_{{__WS_NAMESPACE__}}__date_t(soap);
+    dst->year = src.date_time.tm_year;
+    dst->month = src.date_time.tm_mon;
+    dst->day = src.date_time.tm_mday;
+    dst->hour = src.date_time.tm_hour;
+    dst->minute = src.date_time.tm_min;
+    dst->second = src.date_time.tm_sec;
+    dst->nanosecond = nanosecond;
+    dst->valid = 1;
+    return dst;
+}
+
+/* The service's date into the library's: an absent date or valid -1 is NULL, valid 1 a value;
+   anything else throws. */
+inline void copy_ns_date(kt4_date_t &dst, int32_t &nanosecond, unsigned char &is_null, const {{__WS_NAMESPACE__}}__date_t *src, const char *column)
 {
     memset(&dst, 0, sizeof(dst));
-    dst.date_time.tm_year = src.year;
-    dst.date_time.tm_mon = src.month;
-    dst.date_time.tm_mday = src.day;
-    dst.date_time.tm_hour = src.hour;
-    dst.date_time.tm_min = src.minute;
-    dst.date_time.tm_sec = src.second;
-    dst.valid = src.valid == 1 || src.valid == -1 ? src.valid : 0;
+    nanosecond = 0;
+    is_null = 0;
+    if (src == NULL || src->valid == -1)
+    {
+        is_null = 1;
+        dst.valid = -1;
+        return;
+    }
+    if (src->valid != 1)
+        throw ws_bad_value("the date for column \"" + std::string(column) + "\" has valid " +
+                           std::to_string(src->valid) + ": 1 for a value, -1 for NULL");
+    if (src->nanosecond < 0 || src->nanosecond > 999999999)
+        throw ws_bad_value("the date for column \"" + std::string(column) +
+                           "\" has a nanosecond outside 0 to 999999999");
+    dst.date_time.tm_year = src->year;
+    dst.date_time.tm_mon = src->month;
+    dst.date_time.tm_mday = src->day;
+    dst.date_time.tm_hour = src->hour;
+    dst.date_time.tm_min = src->minute;
+    dst.date_time.tm_sec = src->second;
+    dst.valid = 1;
+    nanosecond = src->nanosecond;
+}
+
+/* A by-key operation needs every element of the primary key. */
+inline void require_ws_key(const void *element, const char *name)
+{
+    if (element == NULL)
+        throw ws_bad_value(std::string("the key element ") + name + " is missing");
 }
 
 /* A fault that the database or its settings caused. */

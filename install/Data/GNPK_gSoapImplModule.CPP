@@ -1,58 +1,7 @@
 namespace {
 
-/* The key column of {{__TABLE_NAME__}} for the operations by key: its first column. */
-const char *key_column()
-{
-    return {{__CLASS_NAME__}}::ColumnName(0);
-}
-
-/* Whether the key column holds whole numbers (the integer kinds of the type map). */
-bool numeric_key()
-{
-    switch ({{__CLASS_NAME__}}::ColumnType(0))
-    {
-    case 2: case 4: case 5: case -5: case -6:
-        return true;
-    default:
-        return false;
-    }
-}
-
-/* key as a whole number; false when it is not exactly one. */
-bool parse_number(const char *key, int64_t *number)
-{
-    char *end = NULL;
-    errno = 0;
-    long long value = strtoll(key, &end, 10);
-    if (errno != 0 || end == key || *end != '\0')
-        return false;
-    *number = (int64_t)value;
-    return true;
-}
-
-/* Selects the rows whose key column equals key, bound as a whole number when the column is
-   one and as text otherwise. SOAP_OK or the fault. */
-int select_by_key({{__CLASS_NAME__}} &table, struct soap *soap, const char *key)
-{
-    if (key == NULL || key_column() == NULL)
-        return soap_sender_fault(soap, "A key is required", NULL);
-    long selected;
-    if (numeric_key())
-    {
-        int64_t number;
-        if (!parse_number(key, &number))
-            return soap_sender_fault(soap, "The key is not a whole number", key);
-        selected = table.SelectByKey(key_column(), number);
-    }
-    else
-        selected = table.SelectByKey(key_column(), key);
-    if (selected < 0)
-        return database_fault(soap, "The service cannot read {{__TABLE_NAME__}}", table.GetError());
-    return SOAP_OK;
-}
-
-/* The rows as the service answers them. Their strings point into a copy of the records that
-   lives as long as the answer (soap_malloc), not into the table object. */
+/* The rows as the service answers them. Their values live in a copy of the records that lasts
+   as long as the answer (soap_malloc), not in the table object; a NULL is an absent element. */
 {{__WS_NAMESPACE__}}__{{__WS_ARRAY_CLASSNAME__}} *service_rows(struct soap *soap, const {{__RECORD_STRUCTURE_NAME__}} *records, long count)
 {
     {{__WS_NAMESPACE__}}__{{__WS_ARRAY_CLASSNAME__}} *result = soap_new_{{__WS_NAMESPACE__}}__{{__WS_ARRAY_CLASSNAME__}}(soap);
@@ -71,54 +20,85 @@ int select_by_key({{__CLASS_NAME__}} &table, struct soap *soap, const char *key)
     return result;
 }
 <TABLE_ONLY>
-/* A row from a client into a library record. Throws ws_value_too_long when a string does not
-   fit its column. */
+/* A row from a client into a library record: an absent member is NULL. Throws ws_bad_value for a
+   value the row cannot take. */
 void record_of_row(const struct {{__WS_NAMESPACE__}}__{{__WS_STRUCT_NAME__}} *m_RecPtr, {{__RECORD_STRUCTURE_NAME__}} &rec_ptr)
 {
     memset(&rec_ptr, 0, sizeof(rec_ptr));
   {{__WS_COPY_STRUCT_MEMBERS2__}}
 }
 </TABLE_ONLY>
+<KEY_ONLY>
+/* The key elements of a request into the key members of a library record. Throws ws_bad_value
+   for a missing element or a value the key cannot take. */
+void key_of_elements({{__RECORD_STRUCTURE_NAME__}} &key, {{__WS_KEY_ARGUMENTS__}})
+{
+    memset(&key, 0, sizeof(key));
+    {{__WS_KEY_TO_RECORD__}}
+}
+</KEY_ONLY>
+/* A fault for a value of the request. */
+inline int value_fault(struct soap *soap, const ws_bad_value &error)
+{
+    return soap_sender_fault(soap, "The request does not fit {{__TABLE_NAME_LITERAL__}}", error.what());
+}
+
 }  // namespace
 
-/* Every row of {{__TABLE_NAME__}}. */
-int {{__WS_NAMESPACE__}}__Get{{__MODULE_NAME__}}List(struct soap *soap, struct {{__WS_NAMESPACE__}}__Get{{__MODULE_NAME__}}ListResponse &response)
+/* The rows of {{__TABLE_NAME__}}: every row, or count rows from row start on. */
+int {{__WS_NAMESPACE__}}__Get{{__MODULE_NAME__}}List(struct soap *soap, int *start, int *count, struct {{__WS_NAMESPACE__}}__Get{{__MODULE_NAME__}}ListResponse &response)
 {
+    response.rows = NULL;
+    if ((start != NULL && *start < 0) || (count != NULL && *count < 0))
+        return soap_sender_fault(soap, "start and count cannot be negative", NULL);
     kt4_connection_t connection;
     if (!service_connection(soap, &connection))
         return soap->error;
     {{__CLASS_NAME__}} table(&connection);
     if (connect_table(table, soap) != SOAP_OK)
         return soap->error;
-    long count = table.GetRecordSet(0, -1);
-    if (count < 0)
-        return database_fault(soap, "The service cannot read {{__TABLE_NAME__}}", table.GetError());
-    response.rows = service_rows(soap, table.RecordSet(), count);
+    long read = table.GetRecordSet(start != NULL ? *start : 0, count != NULL ? *count : -1);
+    if (read < 0)
+        return database_fault(soap, "The service cannot read {{__TABLE_NAME_LITERAL__}}", table.GetError());
+    response.rows = service_rows(soap, table.RecordSet(), read);
     return SOAP_OK;
 }
-
-/* The row of {{__TABLE_NAME__}} whose key column equals key; no row when there is none. */
-int {{__WS_NAMESPACE__}}__Get{{__MODULE_NAME__}}(struct soap *soap, char *key, struct {{__WS_NAMESPACE__}}__Get{{__MODULE_NAME__}}Response &response)
+<KEY_ONLY>
+/* The row of {{__TABLE_NAME__}} whose primary key equals the key elements; no row when there is
+   none. */
+int {{__WS_NAMESPACE__}}__Get{{__MODULE_NAME__}}(struct soap *soap, {{__WS_KEY_ARGUMENTS__}}, struct {{__WS_NAMESPACE__}}__Get{{__MODULE_NAME__}}Response &response)
 {
     response.row = NULL;
+    {{__RECORD_STRUCTURE_NAME__}} key;
+    try
+    {
+        key_of_elements(key, {{__WS_KEY_NAMES__}});
+    }
+    catch (const ws_bad_value &error)
+    {
+        return value_fault(soap, error);
+    }
     kt4_connection_t connection;
     if (!service_connection(soap, &connection))
         return soap->error;
     {{__CLASS_NAME__}} table(&connection);
-    if (connect_table(table, soap) != SOAP_OK || select_by_key(table, soap, key) != SOAP_OK)
+    if (connect_table(table, soap) != SOAP_OK)
         return soap->error;
+    if (table.SelectByPrimaryKey(&key) < 0)
+        return database_fault(soap, "The service cannot read {{__TABLE_NAME_LITERAL__}}", table.GetError());
     {{__RECORD_STRUCTURE_NAME__}} record;
     memset(&record, 0, sizeof(record));
     long fetched = table.FetchNext(&record);
     if (fetched < 0)
-        return database_fault(soap, "The service cannot read {{__TABLE_NAME__}}", table.GetError());
+        return database_fault(soap, "The service cannot read {{__TABLE_NAME_LITERAL__}}", table.GetError());
     if (fetched > 0)
         response.row = &service_rows(soap, &record, 1)->__ptr[0];
     return SOAP_OK;
 }
+</KEY_ONLY>
 <TABLE_ONLY>
-/* Adds row to {{__TABLE_NAME__}} and answers the row as stored (with the number the server gave
-   its identity column). A string longer than its column is refused with a fault. */
+/* Adds row to {{__TABLE_NAME__}} and answers the row as stored (with the numbers the server gave
+   its identity columns). A value the row cannot take is refused with a fault. */
 int {{__WS_NAMESPACE__}}__Insert{{__MODULE_NAME__}}(struct soap *soap, struct {{__WS_NAMESPACE__}}__{{__WS_STRUCT_NAME__}} *row, struct {{__WS_NAMESPACE__}}__Insert{{__MODULE_NAME__}}Response &response)
 {
     response.row = NULL;
@@ -129,9 +109,9 @@ int {{__WS_NAMESPACE__}}__Insert{{__MODULE_NAME__}}(struct soap *soap, struct {{
     {
         record_of_row(row, record);
     }
-    catch (const ws_value_too_long &error)
+    catch (const ws_bad_value &error)
     {
-        return soap_sender_fault(soap, "The row does not fit {{__TABLE_NAME__}}", error.what());
+        return value_fault(soap, error);
     }
     kt4_connection_t connection;
     if (!service_connection(soap, &connection))
@@ -140,26 +120,29 @@ int {{__WS_NAMESPACE__}}__Insert{{__MODULE_NAME__}}(struct soap *soap, struct {{
     if (connect_table(table, soap) != SOAP_OK)
         return soap->error;
     if (table.Insert(&record) < 0)
-        return database_fault(soap, "The service cannot insert into {{__TABLE_NAME__}}", table.GetError());
+        return database_fault(soap, "The service cannot insert into {{__TABLE_NAME_LITERAL__}}", table.GetError());
     response.row = &service_rows(soap, &record, 1)->__ptr[0];
     return SOAP_OK;
 }
-
-/* Writes row over the rows of {{__TABLE_NAME__}} whose key column equals key and answers how
-   many changed. A string longer than its column is refused with a fault and changes nothing. */
-int {{__WS_NAMESPACE__}}__Update{{__MODULE_NAME__}}(struct soap *soap, char *key, struct {{__WS_NAMESPACE__}}__{{__WS_STRUCT_NAME__}} *row, struct {{__WS_NAMESPACE__}}__Update{{__MODULE_NAME__}}Response &response)
+<KEY_ONLY>
+/* Writes row over the row of {{__TABLE_NAME__}} whose primary key equals the key elements and
+   answers how many changed (1, or 0 when no row has that key). A value the row cannot take is
+   refused with a fault and changes nothing. */
+int {{__WS_NAMESPACE__}}__Update{{__MODULE_NAME__}}(struct soap *soap, {{__WS_KEY_ARGUMENTS__}}, struct {{__WS_NAMESPACE__}}__{{__WS_STRUCT_NAME__}} *row, struct {{__WS_NAMESPACE__}}__Update{{__MODULE_NAME__}}Response &response)
 {
     response.count = 0;
-    if (row == NULL || key == NULL)
-        return soap_sender_fault(soap, "A key and a row are required", NULL);
+    if (row == NULL)
+        return soap_sender_fault(soap, "A row is required", NULL);
     {{__RECORD_STRUCTURE_NAME__}} record;
+    {{__RECORD_STRUCTURE_NAME__}} key;
     try
     {
+        key_of_elements(key, {{__WS_KEY_NAMES__}});
         record_of_row(row, record);
     }
-    catch (const ws_value_too_long &error)
+    catch (const ws_bad_value &error)
     {
-        return soap_sender_fault(soap, "The row does not fit {{__TABLE_NAME__}}", error.what());
+        return value_fault(soap, error);
     }
     kt4_connection_t connection;
     if (!service_connection(soap, &connection))
@@ -167,19 +150,38 @@ int {{__WS_NAMESPACE__}}__Update{{__MODULE_NAME__}}(struct soap *soap, char *key
     {{__CLASS_NAME__}} table(&connection);
     if (connect_table(table, soap) != SOAP_OK)
         return soap->error;
-    long changed;
-    if (numeric_key())
-    {
-        int64_t number;
-        if (!parse_number(key, &number))
-            return soap_sender_fault(soap, "The key is not a whole number", key);
-        changed = table.Update(&record, key_column(), number);
-    }
-    else
-        changed = table.Update(&record, key_column(), key);
+    long changed = table.UpdateByPrimaryKey(&record, &key);
     if (changed < 0)
-        return database_fault(soap, "The service cannot update {{__TABLE_NAME__}}", table.GetError());
+        return database_fault(soap, "The service cannot update {{__TABLE_NAME_LITERAL__}}", table.GetError());
     response.count = (int)changed;
     return SOAP_OK;
 }
+
+/* Deletes the row of {{__TABLE_NAME__}} whose primary key equals the key elements and answers how
+   many went (1, or 0 when no row has that key). */
+int {{__WS_NAMESPACE__}}__Delete{{__MODULE_NAME__}}(struct soap *soap, {{__WS_KEY_ARGUMENTS__}}, struct {{__WS_NAMESPACE__}}__Delete{{__MODULE_NAME__}}Response &response)
+{
+    response.count = 0;
+    {{__RECORD_STRUCTURE_NAME__}} key;
+    try
+    {
+        key_of_elements(key, {{__WS_KEY_NAMES__}});
+    }
+    catch (const ws_bad_value &error)
+    {
+        return value_fault(soap, error);
+    }
+    kt4_connection_t connection;
+    if (!service_connection(soap, &connection))
+        return soap->error;
+    {{__CLASS_NAME__}} table(&connection);
+    if (connect_table(table, soap) != SOAP_OK)
+        return soap->error;
+    long deleted = table.DeleteByPrimaryKey(&key);
+    if (deleted < 0)
+        return database_fault(soap, "The service cannot delete from {{__TABLE_NAME_LITERAL__}}", table.GetError());
+    response.count = (int)deleted;
+    return SOAP_OK;
+}
+</KEY_ONLY>
 </TABLE_ONLY>

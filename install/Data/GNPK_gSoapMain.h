@@ -6,6 +6,10 @@
 // to the service's XML namespace, which keeps the schema valid for every SOAP client (a type
 // without it is written into the schema without a namespace). soapcpp2 writes a single "_"
 // of a name as "-" in XML, so the member sz_name is the element sz-name on the wire.
+//
+// Every member of a row is optional: a NULL value is answered as an absent element, and an
+// absent element in a row sent to the service stores NULL. The by-key operations take one
+// element per column of the table's primary key, named like the row's member.
 
 //gsoap {{__WS_NAMESPACE__}} service name:      {{__WS_SERVICENAME__}}
 //gsoap {{__WS_NAMESPACE__}} service style:     document
@@ -15,8 +19,9 @@
 //gsoap {{__WS_NAMESPACE__}} schema namespace:  urn:{{__WS_SERVICENAME__}}
 //gsoap {{__WS_NAMESPACE__}} schema form:       qualified
 
-// A date and time as the service exchanges it: month 1 to 12, the full year. valid is 1 for a
-// value and -1 for NULL; a row sent to the service with valid 0 stores the current date and time.
+// A date and time as the service exchanges it: month 1 to 12, the full year, and the fraction of
+// a second in nanoseconds (0 when left out). valid is 1 for a value and -1 for NULL (a NULL date
+// is also answered and taken as an absent element); a row with any other valid is refused.
 class {{__WS_NAMESPACE__}}__date_t {
 public:
   int year;
@@ -26,5 +31,6 @@ public:
   int minute;
   int second;
   int valid;
+  int nanosecond 0 = 0;
 };
 

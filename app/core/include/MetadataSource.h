@@ -15,6 +15,8 @@ public:
     virtual void GetTablesAndViews(const std::string& databaseName, ArrayOfTablesViews& items) = 0;
     virtual void GetTableColumns(const std::string& databaseName, const std::string& tableName,
                                  ArrayOfTableColumns& columns) = 0;
+    // The client code of the server the names come from (ServerTypes); 0 when unknown.
+    virtual uint8_t serverType() const { return 0; }
 
     // What a listing the server fails does. Off (the default): the listing gives what it could
     // read, possibly nothing, and the source keeps the server's text for its caller to show (the
@@ -58,7 +60,7 @@ public:
     // The library's text for the last listing; empty: no error.
     virtual const std::string& lastError() const = 0;
     // The client code of the login.
-    virtual uint8_t serverType() const = 0;
+    uint8_t serverType() const override = 0;
     // The folder of the server's fix scripts, with a trailing separator.
     virtual void GetFixScriptsFolder(std::string& folder) const = 0;
     // Runs one statement and commits it; errorText is the server's text, empty on success.

@@ -10,10 +10,15 @@
 
 // One column of a table or view.
 struct Field_record {
-    std::string ColumnName;  // as the server gives it
-    std::string DataType;    // the server's type name: the key into the SQL type map
-    int32_t ColumnSize = 0;  // character maximum length (64 for uniqueidentifier, 8 for timestamp)
-    uint8_t IsIdentity = 0;  // 1 for the table's identity column, left out of inserts and updates
+    std::string ColumnName;   // as the server gives it
+    std::string DataType;     // the server's type name: the key into the SQL type map
+    int32_t ColumnSize = 0;   // character maximum length (64 for uniqueidentifier, 8 for timestamp)
+    uint8_t IsIdentity = 0;   // 1 for a column the server numbers itself, left out of inserts and
+                              // updates
+    uint8_t KeyPosition = 0;  // 1-based place in the table's primary key; 0: not part of it
+    // The column's name in generated code: a C identifier made from ColumnName, unique in its
+    // entry ignoring case (set when the generator loads its entries; empty: ColumnName cleaned)
+    std::string CodeName;
 };
 using ArrayOfTableColumns = std::vector<Field_record>;
 
@@ -26,6 +31,9 @@ struct TableView_record {
     int32_t Key = 0;         // the entry's position when the generator loaded it
     char Kind = 0;           // 'T' table, 'V' view
     ArrayOfTableColumns Columns;
+    // The entry's name in generated code: a C identifier made from Name, unique among the
+    // entries ignoring case (set when the generator loads its entries; empty: Name cleaned)
+    std::string CodeName;
 };
 using ArrayOfTablesViews = std::vector<TableView_record>;
 

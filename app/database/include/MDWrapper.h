@@ -34,8 +34,19 @@ public:
     TMDWrapper(const TMDWrapper&) = delete;
     TMDWrapper& operator=(const TMDWrapper&) = delete;
 
-    // Runs sql and keeps its records: the number of records, or KT4_FAILED.
+    // Runs sql and keeps its records: the number of records, or KT4_FAILED. A statement longer
+    // than the call record holds fails with that reason instead of running cut.
     int32_t Fetch(const char* sql, int32_t startRow, int32_t maxRecords) {
+        FreeRecordSet();
+        if (sql && std::strlen(sql) >= sizeof m_call.sql) {
+            const std::string reason = "The statement is " + std::to_string(std::strlen(sql)) +
+                                       " bytes long; the library takes at most " +
+                                       std::to_string(sizeof m_call.sql - 1) + ".";
+            std::memset(m_call.error_text, 0, sizeof m_call.error_text);
+            std::strncpy(m_call.error_text, reason.c_str(), sizeof m_call.error_text - 1);
+            m_call.record_count = KT4_FAILED;
+            return KT4_FAILED;
+        }
         SetSQL(sql);
         SetStartRow(startRow);
         SetMaxRecords(maxRecords);

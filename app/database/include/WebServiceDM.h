@@ -6,7 +6,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "MetadataSource.h"
 #include "RunProcess.h"
@@ -23,8 +26,12 @@ public:
     std::string ViewsSQL;
     std::string PKSQL;
     std::string ColumnsSQL;
-    std::string IdentitySQL;  // names a table's identity column; empty where the server has none
-    std::string LastError;    // the library's text for the last listing; empty: no error
+    // The database's columns that the server numbers itself (TABLE_NAME, COLUMN_NAME), and the
+    // columns of its primary keys (TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION: the place in the
+    // key); empty where the server has no such script.
+    std::string IdentitySQL;
+    std::string KeysSQL;
+    std::string LastError;  // the library's text for the last listing; empty: no error
 
     // Where a reconnect reads the server address: the login dialog's address box in the
     // program, the address option in quillet-cli.
@@ -52,13 +59,24 @@ private:
     // The login's body: the library's default connection gets handedOn as its text.
     void applyConnection(const std::string& userName, const std::string& password,
                          const std::string& handedOn, uint8_t serverType);
-    // The address with the database, in the form the server type takes (ConnectionText.h).
+    // The address with the database, in the form the server type takes (ConnectionText.h); the
+    // library is told only when that differs from its default connection.
     void reconnect(const std::string& databaseName);
+    // The identity columns and primary keys of a database's tables, listed once for all of them
+    // and kept until the database's tables are listed again.
+    struct TableKeys {
+        std::vector<std::string> identities;
+        std::vector<std::pair<std::string, int32_t>> keyColumns;  // name, place in the key
+    };
+    const TableKeys* keysOf(const std::string& databaseName, const std::string& tableName);
+    void listKeys(const std::string& databaseName);
     // With strict listings, a listing that failed (a record count below 0) keeps its text in
     // LastError and throws it as EListingError.
     void checkListing(int32_t recordCount, const std::string& errorText);
 
     std::function<std::string()> m_addressSource;
+    std::string m_keysDatabase;  // the database m_keys belongs to; empty: none listed
+    std::map<std::string, TableKeys> m_keys;
 };
 
 // The one instance, created at start-up and kept for the whole run.

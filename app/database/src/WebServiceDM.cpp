@@ -19,6 +19,19 @@ Tdm1* dm1 = nullptr;
 
 namespace {
 
+// What the data module last handed to the library's default connection. The library keeps one
+// per process, so this is one per process too, whichever data module set it.
+struct LibraryConnection {
+    std::string text, user, password;
+    uint8_t serverType = 0;
+    bool operator==(const LibraryConnection&) const = default;
+};
+
+LibraryConnection& lastHandedToLibrary() {
+    static LibraryConnection last;
+    return last;
+}
+
 constexpr int32_t kAllRecords = 2147483647;
 
 const char* scriptFolderName(uint8_t serverType) {
@@ -76,6 +89,12 @@ void Tdm1::SetConnection(const std::string& userName, const std::string& passwor
             handedOn = quillet::database::connectionText(serverType, address, "");
     }
     applyConnection(userName, password, handedOn, serverType);
+    MetadataFolder.clear();
+    if (const char* folder = scriptFolderName(serverType))
+        MetadataFolder = quillet::programFolder() + "Metadata/" + folder + "/";
+    LoadMetadataScripts();
+    m_keysDatabase.clear();
+    m_keys.clear();
 }
 
 void Tdm1::applyConnection(const std::string& userName, const std::string& password,
@@ -91,17 +110,13 @@ void Tdm1::applyConnection(const std::string& userName, const std::string& passw
     ServerType = serverType;
     UserName = userName;
     Password = password;
+    lastHandedToLibrary() = {handedOn, userName, password, serverType};
     init.connection.server_type = serverType;
     init.connection.spare = 10;
     std::strcpy(init.debug_file, "Kt4Metadata.dbg");
     init.debug_mask = KT4_DEBUG_ERROR;
     kt4_init_lib(&init);
     std::memset(&init, 0, sizeof init);  // no copy of the password stays on the stack
-
-    MetadataFolder.clear();
-    if (const char* folder = scriptFolderName(serverType))
-        MetadataFolder = quillet::programFolder() + "Metadata/" + folder + "/";
-    LoadMetadataScripts();
 }
 
 void Tdm1::LoadMetadataScripts() {
@@ -112,11 +127,15 @@ void Tdm1::LoadMetadataScripts() {
     ViewsSQL = quillet::readTextLines(MetadataFolder + "Views.sql");
     PKSQL = quillet::readTextLines(MetadataFolder + "PK.sql");
     ColumnsSQL = quillet::readTextLines(MetadataFolder + "Columns.sql");
-    // only the servers whose tables can have an identity column have this script
-    const std::string identity = MetadataFolder + "Identity.sql";
-    std::error_code ignored;
-    IdentitySQL =
-        std::filesystem::exists(identity, ignored) ? quillet::readTextLines(identity) : "";
+    // only the servers whose tables can have identity columns and whose keys are listed have
+    // these scripts
+    auto optional = [&](const char* name) {
+        const std::string path = MetadataFolder + name;
+        std::error_code ignored;
+        return std::filesystem::exists(path, ignored) ? quillet::readTextLines(path) : "";
+    };
+    IdentitySQL = optional("Identity.sql");
+    KeysSQL = optional("Keys.sql");
 }
 
 void Tdm1::checkListing(int32_t recordCount, const std::string& errorText) {
@@ -128,9 +147,11 @@ void Tdm1::checkListing(int32_t recordCount, const std::string& errorText) {
 
 void Tdm1::reconnect(const std::string& databaseName) {
     std::string address = m_addressSource ? m_addressSource() : "";
-    applyConnection(UserName, Password,
-                    quillet::database::connectionText(ServerType, address, databaseName),
-                    ServerType);
+    std::string text = quillet::database::connectionText(ServerType, address, databaseName);
+    const LibraryConnection wanted{text, UserName, Password, ServerType};
+    const bool same = wanted == lastHandedToLibrary();
+    if (!same)
+        applyConnection(UserName, Password, text, ServerType);
 }
 
 void Tdm1::GetDatabases(DatabasesArray& databases) {
@@ -147,6 +168,9 @@ void Tdm1::GetDatabases(DatabasesArray& databases) {
 void Tdm1::GetTablesAndViews(const std::string& databaseName, ArrayOfTablesViews& items) {
     LastError.clear();
     reconnect(databaseName);
+    // the tables may have changed: their keys are listed again when asked for
+    m_keysDatabase.clear();
+    m_keys.clear();
     const std::string name = quillet::sqlLiteralBody(databaseName, ServerType);
     const std::string tableQuery = quillet::replaceAll(TablesSQL, "{{__DB_NAME__}}", name);
     const std::string viewQuery = quillet::replaceAll(ViewsSQL, "{{__DB_NAME__}}", name);
@@ -189,16 +213,8 @@ void Tdm1::GetTableColumns(const std::string& databaseName, const std::string& t
     columns.clear();
     checkListing(wrapper.RecordCount(), wrapper.ErrorText());
 
-    std::string identityColumn;
-    if (!IdentitySQL.empty()) {
-        const std::string identity = filledScript(IdentitySQL, databaseName, tableName, ServerType);
-        TMDColumns identityWrapper;
-        identityWrapper.Fetch(identity.c_str(), 1, kAllRecords);
-        checkListing(identityWrapper.RecordCount(), identityWrapper.ErrorText());
-        if (identityWrapper.RecordCount() > 0)
-            identityColumn = identityWrapper.GetRecord(0)->column_name;
-    }
-
+    const std::string columnsError = wrapper.ErrorText();
+    const TableKeys* keys = wrapper.RecordCount() > 0 ? keysOf(databaseName, tableName) : nullptr;
     for (int32_t i = 0; i < wrapper.RecordCount(); ++i) {
         const TMDColumns_Record& record = *wrapper.GetRecord(i);
         Field_record field;
@@ -209,10 +225,57 @@ void Tdm1::GetTableColumns(const std::string& databaseName, const std::string& t
             field.ColumnSize = 64;
         if (field.DataType == "timestamp")
             field.ColumnSize = 8;
-        field.IsIdentity = !identityColumn.empty() && record.column_name == identityColumn;
+        if (keys) {
+            for (const std::string& identity : keys->identities)
+                field.IsIdentity |= identity == field.ColumnName ? 1 : 0;
+            for (const auto& [name, place] : keys->keyColumns)
+                if (name == field.ColumnName)
+                    field.KeyPosition = static_cast<uint8_t>(place);
+        }
         columns.push_back(std::move(field));
     }
-    LastError = wrapper.ErrorText();
+    if (LastError.empty())
+        LastError = columnsError;
+}
+
+const Tdm1::TableKeys* Tdm1::keysOf(const std::string& databaseName, const std::string& tableName) {
+    if (m_keysDatabase != databaseName || databaseName.empty())
+        listKeys(databaseName);
+    auto found = m_keys.find(tableName);
+    return found == m_keys.end() ? nullptr : &found->second;
+}
+
+void Tdm1::listKeys(const std::string& databaseName) {
+    m_keys.clear();
+    m_keysDatabase.clear();
+    if (!IdentitySQL.empty()) {
+        const std::string query = filledScript(IdentitySQL, databaseName, "", ServerType);
+        TMDColumns identities;
+        identities.Fetch(query.c_str(), 1, kAllRecords);
+        checkListing(identities.RecordCount(), identities.ErrorText());
+        if (identities.RecordCount() < 0)
+            LastError = identities.ErrorText();
+        for (int32_t i = 0; i < identities.RecordCount(); ++i) {
+            const TMDColumns_Record& record = *identities.GetRecord(i);
+            m_keys[record.table_name].identities.push_back(record.column_name);
+        }
+    }
+    if (!KeysSQL.empty()) {
+        const std::string query = filledScript(KeysSQL, databaseName, "", ServerType);
+        TMDColumns keys;
+        keys.Fetch(query.c_str(), 1, kAllRecords);
+        checkListing(keys.RecordCount(), keys.ErrorText());
+        if (keys.RecordCount() < 0)
+            LastError = keys.ErrorText();
+        for (int32_t i = 0; i < keys.RecordCount(); ++i) {
+            const TMDColumns_Record& record = *keys.GetRecord(i);
+            // a key past 255 columns is no key the generated code could bind anyway
+            if (record.ordinal_position > 0 && record.ordinal_position < 256)
+                m_keys[record.table_name].keyColumns.emplace_back(record.column_name,
+                                                                  record.ordinal_position);
+        }
+    }
+    m_keysDatabase = databaseName;
 }
 
 void Tdm1::GetFixScriptsFolder(std::string& folder) const {

@@ -12,7 +12,7 @@ namespace quillet::generator {
 
 std::string buildDelphiFieldConstants(const TableView_record& entry);
 
-std::string CToDelphiAssignment(std::string_view columnName, int typeCode);
+std::string CToDelphiAssignment(std::string_view columnName, int size, int typeCode);
 std::string buildCToDelphi(const TableView_record& entry, const std::vector<int>& codes);
 
 std::string DelphiToCAssignment(std::string_view columnName, int size, int typeCode);

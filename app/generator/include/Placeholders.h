@@ -63,8 +63,15 @@ enum class ModulePlaceholder {
     ProjectGuid4,
     IncludeDirectoriesVS2005,
     IncludeDirectoriesVS2005Lib,
+    // beyond the classic list: the table's name inside a C string literal, and the primary key
+    TableNameLiteral,
+    BindPrimaryKey,
+    WsKeyParams,
+    WsKeyArguments,
+    WsKeyNames,
+    WsKeyToRecord,
 };
-inline constexpr size_t kModulePlaceholderCount = 54;
+inline constexpr size_t kModulePlaceholderCount = 60;
 
 enum class ProjectPlaceholder {
     Author,
@@ -113,7 +120,7 @@ enum class ProjectPlaceholder {
     ProjectGuid4,
 };
 inline constexpr size_t kProjectPlaceholderCount = 44;
-inline constexpr size_t kFragmentPlaceholderCount = 9;
+inline constexpr size_t kFragmentPlaceholderCount = 11;
 
 // Two of the GUID names end in a single underscore; templates hold them in exactly this form.
 inline constexpr std::array<std::string_view, kModulePlaceholderCount> kModulePlaceholderNames = {
@@ -171,7 +178,21 @@ inline constexpr std::array<std::string_view, kModulePlaceholderCount> kModulePl
     "{{__PROJECT_GUID4__}}",
     "{{__INCLUDE_DIRECTORIES_VS2005__}}",
     "{{__INCLUDE_DIRECTORIES_VS2005_LIB__}}",
+    "{{__TABLE_NAME_LITERAL__}}",
+    "{{__BIND_PRIMARY_KEY__}}",
+    "{{__WS_KEY_PARAMS__}}",
+    "{{__WS_KEY_ARGUMENTS__}}",
+    "{{__WS_KEY_NAMES__}}",
+    "{{__WS_KEY_TO_RECORD__}}",
 };
+
+// Every name of the module list is there once: no empty entry left by a count too high.
+static_assert([] {
+    for (std::string_view name : kModulePlaceholderNames)
+        if (name.empty())
+            return false;
+    return true;
+}());
 
 inline constexpr std::array<std::string_view, kProjectPlaceholderCount> kProjectPlaceholderNames = {
     "{{__AUTHOR__}}",
@@ -222,11 +243,17 @@ inline constexpr std::array<std::string_view, kProjectPlaceholderCount> kProject
 
 // The multi-line fragments, indented to the column where the template places them.
 inline constexpr std::array<ModulePlaceholder, kFragmentPlaceholderCount> kFragmentPlaceholders = {
-    ModulePlaceholder::FillGetRecordStructure,    ModulePlaceholder::ConstructInsertStatement,
-    ModulePlaceholder::ConstructInsertParam,      ModulePlaceholder::ConstructUpdateStatement,
-    ModulePlaceholder::ConstructUpdateParam,      ModulePlaceholder::GetColPosition,
-    ModulePlaceholder::FillGetRecordSetStructure, ModulePlaceholder::WsCopyStructMembers,
+    ModulePlaceholder::FillGetRecordStructure,
+    ModulePlaceholder::ConstructInsertStatement,
+    ModulePlaceholder::ConstructInsertParam,
+    ModulePlaceholder::ConstructUpdateStatement,
+    ModulePlaceholder::ConstructUpdateParam,
+    ModulePlaceholder::GetColPosition,
+    ModulePlaceholder::FillGetRecordSetStructure,
+    ModulePlaceholder::WsCopyStructMembers,
     ModulePlaceholder::WsCopyStructMembers2,
+    ModulePlaceholder::BindPrimaryKey,
+    ModulePlaceholder::WsKeyToRecord,
 };
 
 // Position of a module placeholder in the fragment list, or -1.

@@ -1,5 +1,9 @@
 // Member names and the four record declarations of an entry: the C record, the web-service
 // structure, the Delphi record and the Delphi mirror of the C record.
+//
+// A record holds one member per column of a supported kind, named by the column's code name;
+// a date member is followed by its fraction of a second ("ns_" + name, nanoseconds); after the
+// members, "is_null" holds one flag per column (every column, in column order), 1 for NULL.
 #pragma once
 
 #include <string>
@@ -10,16 +14,28 @@
 
 namespace quillet::generator {
 
-// The size a string column is declared and copied with: an unbounded column (size 0 or less,
-// such as text or varchar(max)) gets 4000, and no column more than 65535.
-int declaredStringSize(int size);
+// The largest text column that the C record holds in an array of its own; longer and unbounded
+// columns (size 0 or less, such as text or varchar(max)) are held as a pointer to text that
+// the class keeps.
+inline constexpr int kLargestArrayText = 4000;
+
+// The bytes of a text column's array: four for each character of UTF-8 and the terminator;
+// 0 for a column held through a pointer.
+int textArrayBytes(int size);
+
+// The flags' array length: the column count, at least 1.
+size_t nullFlagCount(const TableView_record& entry);
+
+// Whether the column keeps a date without a time (its server type is "date").
+bool isDateOnly(const Field_record& column);
 
 // Kind prefix + name; for the unsupported kind "" or the comment "// UNSUPPORTED " + name;
 // "" for ignored codes.
 std::string FieldVarName(std::string_view columnName, int typeCode, bool omitUnsupported);
 
 // One C member declaration, or "" for unsupported and ignored codes. The service form declares
-// strings as pointers and dates in the namespace's date type.
+// every member as a pointer (a NULL value is an absent element) and dates in the namespace's date
+// type.
 std::string CFieldDeclaration(std::string_view columnName, int typeCode, bool forService, int size,
                               std::string_view serviceNamespace);
 

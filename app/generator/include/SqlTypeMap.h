@@ -18,6 +18,12 @@ enum class TypeKind { String, Integer, Floating, DateTime, Boolean, Unsupported,
 
 TypeKind kindOfCode(int code);
 
+// Whether an integer code is held in 64 bits: bigint (-5), which the type map also gives the
+// unsigned integers that pass 32 bits.
+inline bool isWideInteger(int code) {
+    return code == -5;
+}
+
 // The C member prefix of a kind: "sz_", "i_", "f_", "d_", "b_"; "" for the kinds without a member.
 std::string_view memberPrefix(TypeKind kind);
 
@@ -39,6 +45,12 @@ public:
     // Equal for copies of one map, different for maps made apart.
     uint64_t serial() const { return m_serial; }
 
+    // SQLite's typing: a declared type the map does not list takes the code of its affinity
+    // (SQLite's rules: "INT", then "CHAR", "CLOB" or "TEXT", then "BLOB" or none, then "REAL",
+    // "FLOA" or "DOUB", else numeric), and every integer is 64 bits wide.
+    void useSQLiteTyping();
+    bool sqliteTyping() const { return m_sqliteTyping; }
+
     // The code text of a type name, walking the lines in order.
     std::optional<std::string_view> findLinear(std::string_view typeName) const;
     // The same answer through a hash of the names.
@@ -48,6 +60,7 @@ private:
     std::vector<std::string> m_lines;
     std::string m_path;
     uint64_t m_serial;
+    bool m_sqliteTyping = false;
     std::unordered_map<std::string, size_t, CaseInsensitiveHash, CaseInsensitiveEqual>
         m_lineOfName;  // name -> index of its first line
 };
@@ -55,8 +68,12 @@ private:
 // How a column's code is looked up: line by line as the file reads, or through the hash.
 enum class TypeLookup { Linear, Hashed };
 
+// The code SQLite's affinity rules give a declared type: -5, 12, -4, 8 or 3.
+int sqliteAffinityCode(std::string_view declaredType);
+
 // The code of one column. Throws EConvertError naming the table, the column and the type when
-// the map has no line for the type or its code is not a whole number.
+// the map has no line for the type (and does not follow SQLite's typing) or its code is not a
+// whole number.
 int columnTypeCode(const SqlTypeMap& map, const std::string& tableName, const Field_record& column,
                    TypeLookup lookup);
 // The codes of all columns of an entry, in column order; the first bad column throws.

@@ -23,6 +23,7 @@ struct ScannedTemplate {
     // per fragment placeholder: the text before its exact-case name on the last line holding it
     std::array<std::optional<std::string>, kFragmentPlaceholderCount> prefixes;
     bool holdsTableOnlyStart = false;
+    bool holdsKeyOnlyStart = false;
 };
 
 // The prefixes the template's lines give the fragment placeholders, found among occurrences of

@@ -68,7 +68,8 @@ public:
     int ModuleCount() const;
     std::string NakedClassName(int index) const;
     static bool IsSkippedName(const std::string& name);
-    // Asks the data source again for the tables and views.
+    // Whether a table of the loaded entries has this view as its alias view (the table's name,
+    // blanks as "_", + "_alias").
     bool IsAliasView(const std::string& viewName);
     bool IsSelected(int key) const;
     void SetSelected(int key, bool value);
@@ -119,7 +120,9 @@ public:
                                   int size) const;
     std::string DelphiRecordField(const std::string& columnName, int typeCode) const;
     std::string DelphiStructureField(const std::string& columnName, int typeCode, int size) const;
-    std::string CToDelphiAssignment(const std::string& columnName, int typeCode) const;
+    // size: the column's size (an array-held text by default)
+    std::string CToDelphiAssignment(const std::string& columnName, int typeCode,
+                                    int size = 1) const;
     std::string DelphiToCAssignment(const std::string& columnName, int size, int typeCode) const;
 
     // Fragments of one entry; each looks the column codes up in the type map.
@@ -152,6 +155,8 @@ public:
 
 private:
     void LoadModules();
+    const TableView_record* aliasedTable(const std::string& viewName) const;
+    void lendKeysToAliasViews();
     template <typename Change>
     void renameEntries(Change&& change);
     quillet::generator::TypeLookup typeLookup() const;

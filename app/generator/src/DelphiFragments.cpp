@@ -1,5 +1,6 @@
 #include "DelphiFragments.h"
 
+#include "CodeNames.h"
 #include "GeneratorText.h"
 #include "RecordDeclarations.h"
 #include "SqlTypeMap.h"
@@ -16,23 +17,41 @@ void padTo(std::string& text, size_t start, size_t width) {
         text.append(width - length, ' ');
 }
 
+// A Pascal string constant: quotes doubled, control characters as #n between quoted pieces.
 void appendDelphiQuoted(std::string& text, std::string_view value) {
-    text += '\'';
+    bool open = false;
     for (char c : value) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            if (open)
+                text += '\'';
+            open = false;
+            appendAll(text, "#", std::to_string(u));
+            continue;
+        }
+        if (!open)
+            text += '\'';
+        open = true;
         if (c == '\'')
             text += '\'';
         text += c;
     }
-    text += '\'';
+    if (open || value.empty())
+        text += value.empty() ? "''" : "'";
 }
 
-void appendCToDelphi(std::string& text, std::string_view name, int typeCode) {
+// size: the column's size, which decides whether its text is an array or a pointer.
+void appendCToDelphi(std::string& text, std::string_view name, int size, int typeCode) {
     size_t start = text.size();
     switch (kindOfCode(typeCode)) {
         case TypeKind::String:
             appendAll(text, "Delphi_DataRecord.str_", name);
             padTo(text, start, 36);
-            appendAll(text, ":=Trim(pC_DataRecord.sz_", name, ");");
+            // the text as it is: no blanks trimmed, nothing cut
+            if (textArrayBytes(size))
+                appendAll(text, ":=AnsiString(PAnsiChar(@pC_DataRecord.sz_", name, "[0]));");
+            else
+                appendAll(text, ":=AnsiString(pC_DataRecord.sz_", name, ");");
             break;
         case TypeKind::Integer:
         case TypeKind::Floating:
@@ -55,7 +74,11 @@ void appendCToDelphi(std::string& text, std::string_view name, int typeCode) {
             line = text.size();
             appendAll(text, "   Delphi_DataRecord.d_", name, ".valid");
             padTo(text, line, 44);
-            appendAll(text, ":=pC_DataRecord.d_", name, ".valid;\r\n", "  end;");
+            appendAll(text, ":=pC_DataRecord.d_", name, ".valid;\r\n");
+            line = text.size();
+            appendAll(text, "   Delphi_DataRecord.ns_", name);
+            padTo(text, line, 44);
+            appendAll(text, ":=pC_DataRecord.ns_", name, ";\r\n", "  end;");
             break;
         }
         case TypeKind::Unsupported:
@@ -64,18 +87,27 @@ void appendCToDelphi(std::string& text, std::string_view name, int typeCode) {
     }
 }
 
-void appendDelphiToC(std::string& text, std::string_view name, int size, int typeCode) {
+// columnLiteral: the column's real name as a Pascal string constant, for the error of a text
+// that does not fit.
+void appendDelphiToC(std::string& text, std::string_view name, int size, int typeCode,
+                     std::string_view columnLiteral) {
     size_t start = text.size();
     switch (kindOfCode(typeCode)) {
         case TypeKind::String: {
-            const int declared = declaredStringSize(size);
-            long long length = declared == 1 ? 1 : static_cast<long long>(declared) - 1;
-            appendAll(text, "StrPLCopy(pC_DataRecord.sz_", name);
+            if (!textArrayBytes(size)) {
+                // the library reads the text where the Delphi record keeps it
+                appendAll(text, "pC_DataRecord.sz_", name);
+                padTo(text, start, 44);
+                appendAll(text, ":=PAnsiChar(Delphi_DataRecord.str_", name, ");");
+                break;
+            }
+            // KT4CopyText raises EKT4ValueTooLong for a text that does not fit: never cut
+            appendAll(text, "KT4CopyText(@pC_DataRecord.sz_", name, "[0]");
             padTo(text, start, 44);
             size_t second = text.size();
-            appendAll(text, ", Delphi_DataRecord.str_", name);
+            appendAll(text, ", SizeOf(pC_DataRecord.sz_", name, ")");
             padTo(text, second, 44);
-            appendAll(text, ", ", std::to_string(length), ");");
+            appendAll(text, ", Delphi_DataRecord.str_", name, ", ", columnLiteral, ");");
             break;
         }
         case TypeKind::Integer:
@@ -105,7 +137,11 @@ void appendDelphiToC(std::string& text, std::string_view name, int size, int typ
             size_t line = text.size();
             appendAll(text, "   pC_DataRecord.d_", name, ".valid");
             padTo(text, line, 48);
-            appendAll(text, ":= Delphi_DataRecord.d_", name, ".valid;\r\n", "  end;");
+            appendAll(text, ":= Delphi_DataRecord.d_", name, ".valid;\r\n");
+            line = text.size();
+            appendAll(text, "   pC_DataRecord.ns_", name);
+            padTo(text, line, 48);
+            appendAll(text, ":= Delphi_DataRecord.ns_", name, ";\r\n", "  end;");
             break;
         }
         case TypeKind::Unsupported:
@@ -129,9 +165,9 @@ std::string buildDelphiFieldConstants(const TableView_record& entry) {
     return text;
 }
 
-std::string CToDelphiAssignment(std::string_view columnName, int typeCode) {
+std::string CToDelphiAssignment(std::string_view columnName, int size, int typeCode) {
     std::string text;
-    appendCToDelphi(text, columnName, typeCode);
+    appendCToDelphi(text, cleanIdentifier(columnName), size, typeCode);
     return text;
 }
 
@@ -140,7 +176,7 @@ std::string buildCToDelphi(const TableView_record& entry, const std::vector<int>
     for (size_t i = 0; i < entry.Columns.size(); ++i) {
         size_t start = text.size();
         text += ' ';
-        appendCToDelphi(text, entry.Columns[i].ColumnName, codes[i]);
+        appendCToDelphi(text, codeNameOf(entry.Columns[i]), entry.Columns[i].ColumnSize, codes[i]);
         if (text.size() == start + 1)
             text.resize(start);
         else
@@ -150,8 +186,9 @@ std::string buildCToDelphi(const TableView_record& entry, const std::vector<int>
 }
 
 std::string DelphiToCAssignment(std::string_view columnName, int size, int typeCode) {
-    std::string text;
-    appendDelphiToC(text, columnName, size, typeCode);
+    std::string text, literal;
+    appendDelphiQuoted(literal, columnName);
+    appendDelphiToC(text, cleanIdentifier(columnName), size, typeCode, literal);
     return text;
 }
 
@@ -163,8 +200,10 @@ std::string buildDelphiToC(const TableView_record& entry, const std::vector<int>
     for (size_t i = 0; i < entry.Columns.size(); ++i) {
         const Field_record& column = entry.Columns[i];
         assignment.clear();
-        appendDelphiToC(assignment, column.ColumnName, column.ColumnSize, codes[i]);
-        if (assignment.find("StrPLCopy(pC_DataRecord.sz_") != std::string::npos) {
+        std::string literal;
+        appendDelphiQuoted(literal, column.ColumnName);
+        appendDelphiToC(assignment, codeNameOf(column), column.ColumnSize, codes[i], literal);
+        if (kindOfCode(codes[i]) == TypeKind::String) {
             appendAll(stringLines, " ", assignment, CRLF);
             continue;
         }

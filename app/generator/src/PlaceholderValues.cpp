@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "CodeNames.h"
 #include "DateTimeText.h"
 #include "DelphiFragments.h"
 #include "GeneratorText.h"
@@ -113,7 +114,7 @@ std::string moduleValue(const TWebServiceCodeGen& g, int index, ModulePlaceholde
         case M::TableName:
             return e.Name;
         case M::RecordStructureName:
-            return lowerAscii(e.Name) + "_t";
+            return structureStem(e) + "_t";
         case M::FillGetRecordStructure:
             return buildFillRecord(e, codes.get());
         case M::ConstructInsertStatement:
@@ -122,7 +123,7 @@ std::string moduleValue(const TWebServiceCodeGen& g, int index, ModulePlaceholde
         case M::ConstructUpdateParam:
             return buildStatementParams(e, codes.get());
         case M::ConstructUpdateStatement:
-            return buildUpdateStatement(e);
+            return buildUpdateStatement(e, codes.get());
         case M::FillGetRecordSetStructure:
             return buildFillRecordSet(e, codes.get());
         case M::ModuleName:
@@ -130,7 +131,7 @@ std::string moduleValue(const TWebServiceCodeGen& g, int index, ModulePlaceholde
         case M::LowercaseTableName:
             return lowerAscii(e.Name);
         case M::CInterfaceClassVar:
-            return "class_" + e.Name;
+            return "class_" + codeNameOf(e);
         case M::UppercaseModuleName:
             return upperAscii(e.ModuleName);
         case M::DefineFields:
@@ -162,7 +163,7 @@ std::string moduleValue(const TWebServiceCodeGen& g, int index, ModulePlaceholde
         case M::ExampleFilename:
             return e.ModuleName + "Example.CPP";
         case M::WsStructName:
-            return lowerAscii(e.Name) + "_t";
+            return structureStem(e) + "_t";
         case M::WsStructDef:
             return buildServiceStructure(e, codes.get(), g.Namespace);
         case M::WsArrayClassName:
@@ -173,6 +174,18 @@ std::string moduleValue(const TWebServiceCodeGen& g, int index, ModulePlaceholde
             return buildCopyFromService(e, codes.get(), g.fragmentPrefix(M::WsCopyStructMembers2));
         case M::ExampleProjectName:
             return e.ModuleName + "Example";
+        case M::TableNameLiteral:
+            return cStringLiteralBody(e.Name);
+        case M::BindPrimaryKey:
+            return buildPrimaryKeyParams(e, codes.get());
+        case M::WsKeyParams:
+            return buildServiceKeyParameters(e, codes.get(), g.Namespace, true);
+        case M::WsKeyArguments:
+            return buildServiceKeyParameters(e, codes.get(), g.Namespace, false);
+        case M::WsKeyNames:
+            return buildServiceKeyNames(e, codes.get());
+        case M::WsKeyToRecord:
+            return buildServiceKeyToRecord(e, codes.get(), g.fragmentPrefix(M::WsKeyToRecord));
         default:
             return sharedValue(g, id);
     }

@@ -102,6 +102,27 @@ SqlTypeMap::SqlTypeMap(std::vector<std::string> lines, std::string path)
     }
 }
 
+void SqlTypeMap::useSQLiteTyping() {
+    if (m_sqliteTyping)
+        return;
+    m_sqliteTyping = true;
+    m_serial = nextSerial();
+}
+
+int sqliteAffinityCode(std::string_view declaredType) {
+    const std::string type = upperAscii(std::string(declaredType));
+    auto holds = [&](const char* part) { return type.find(part) != std::string::npos; };
+    if (holds("INT"))
+        return -5;
+    if (holds("CHAR") || holds("CLOB") || holds("TEXT"))
+        return 12;
+    if (holds("BLOB") || type.find_first_not_of(' ') == std::string::npos)
+        return -4;
+    if (holds("REAL") || holds("FLOA") || holds("DOUB"))
+        return 8;
+    return 3;
+}
+
 SqlTypeMap SqlTypeMap::load(const std::string& path) {
     return SqlTypeMap(readTemplateLines(path), path);
 }
@@ -133,6 +154,13 @@ int columnTypeCode(const SqlTypeMap& map, const std::string& tableName, const Fi
     auto codeText =
         lookup == TypeLookup::Linear ? map.findLinear(column.DataType) : map.find(column.DataType);
     int code = 0;
+    if (map.sqliteTyping()) {
+        if (!codeText)
+            return sqliteAffinityCode(column.DataType);
+        // SQLite stores every integer in up to 64 bits, whatever the declared type says
+        if (parseWholeNumber(*codeText, code))
+            return kindOfCode(code) == TypeKind::Integer ? -5 : code;
+    }
     if (codeText && parseWholeNumber(*codeText, code))
         return code;
     std::string where = "The column \"" + column.ColumnName + "\" of table \"" + tableName +

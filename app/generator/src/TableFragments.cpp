@@ -1,5 +1,8 @@
 #include "TableFragments.h"
 
+#include <algorithm>
+
+#include "CodeNames.h"
 #include "GeneratorText.h"
 #include "RecordDeclarations.h"
 #include "SqlTypeMap.h"
@@ -12,7 +15,7 @@ bool isSupported(TypeKind kind) {
     return kind != TypeKind::Unsupported && kind != TypeKind::Ignored;
 }
 
-// Positions of the columns that the statements name: all but the identity column.
+// Positions of the columns that the statements name: all but the identity columns.
 std::vector<size_t> statementColumns(const TableView_record& entry) {
     std::vector<size_t> positions;
     for (size_t i = 0; i < entry.Columns.size(); ++i)
@@ -21,17 +24,102 @@ std::vector<size_t> statementColumns(const TableView_record& entry) {
     return positions;
 }
 
+std::string memberOf(const Field_record& column, int code) {
+    return FieldVarName(codeNameOf(column), code, false);
+}
+
+// The statement that reads the value of field into the record's member of column i.
+std::string readStatement(const Field_record& column, size_t i, int code, std::string_view field) {
+    const std::string vn = memberOf(column, code);
+    const std::string member = "rec_ptr->" + vn;
+    const std::string flag = "&rec_ptr->is_null[" + std::to_string(i) + "]";
+    std::string text;
+    switch (kindOfCode(code)) {
+        case TypeKind::String:
+            if (textArrayBytes(column.ColumnSize))
+                appendAll(text, "kt4gen::ReadText(", field, ", TableName(), ", member, ", sizeof(",
+                          member, "), ", flag, ");");
+            else
+                appendAll(text, member, " = kt4gen::KeepText(", field, ", text_store, ", flag,
+                          ");");
+            break;
+        case TypeKind::Integer:
+            appendAll(text, member,
+                      isWideInteger(code) ? " = kt4gen::ReadInt64(" : " = kt4gen::ReadInt32(",
+                      field, ", TableName(), ", flag, ");");
+            break;
+        case TypeKind::Floating:
+            appendAll(text, member, " = kt4gen::ReadDouble(", field, ", TableName(), ", flag, ");");
+            break;
+        case TypeKind::Boolean:
+            appendAll(text, member, " = kt4gen::ReadBool(", field, ", TableName(), ", flag, ");");
+            break;
+        case TypeKind::DateTime:
+            appendAll(text, "kt4gen::ReadDate(", field, ", TableName(), &", member,
+                      ", &rec_ptr->ns_", codeNameOf(column), ", ", flag, ");");
+            break;
+        case TypeKind::Unsupported:
+        case TypeKind::Ignored:
+            break;
+    }
+    return text;
+}
+
+// The statement that binds parameter param to the member of column i of record.
+std::string bindStatement(const TableView_record& entry, const Field_record& column, size_t i,
+                          int code, std::string_view param, std::string_view record) {
+    const std::string member = std::string(record) + "->" + memberOf(column, code);
+    const std::string flag = std::string(record) + "->is_null[" + std::to_string(i) + "]";
+    std::string text;
+    switch (kindOfCode(code)) {
+        case TypeKind::String:
+            if (textArrayBytes(column.ColumnSize))
+                appendAll(text, "kt4gen::BindText(", param, ", ", member, ", sizeof(", member,
+                          "), ", flag, ");");
+            else
+                appendAll(text, "kt4gen::BindText(", param, ", ", member, ", ", flag, ");");
+            break;
+        case TypeKind::Integer:
+            appendAll(text, "kt4gen::BindInteger(", param, ", ", member, ", ", flag, ");");
+            break;
+        case TypeKind::Floating:
+            appendAll(text, "kt4gen::BindDouble(", param, ", ", member, ", ", flag, ");");
+            break;
+        case TypeKind::Boolean:
+            appendAll(text, "kt4gen::BindBool(", param, ", ", member, ", ", flag, ");");
+            break;
+        case TypeKind::DateTime:
+            appendAll(text, "kt4gen::BindDate(", param, ", ", member, ", ", record, "->ns_",
+                      codeNameOf(column), ", ", flag, ", TableName(), ",
+                      columnConstantName(entry, column),
+                      isDateOnly(column) ? ", true);" : ", false);");
+            break;
+        case TypeKind::Unsupported:
+        case TypeKind::Ignored:
+            break;
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string columnConstantName(const TableView_record& entry, const Field_record& column) {
-    std::string name(entry.Name.size() + 1 + column.ColumnName.size(), '_');
-    char* out = name.data();
-    for (char c : entry.Name)
-        *out++ = upperAscii(c);
-    ++out;
-    for (char c : column.ColumnName)
-        *out++ = upperAscii(c);
-    return name;
+    return upperAscii(codeNameOf(entry)) + "_" + upperAscii(codeNameOf(column));
+}
+
+std::vector<size_t> primaryKeyColumns(const TableView_record& entry,
+                                      const std::vector<int>& codes) {
+    std::vector<size_t> key;
+    for (size_t i = 0; i < entry.Columns.size(); ++i)
+        if (entry.Columns[i].KeyPosition > 0) {
+            if (!isSupported(kindOfCode(codes[i])))
+                return {};
+            key.push_back(i);
+        }
+    std::stable_sort(key.begin(), key.end(), [&](size_t a, size_t b) {
+        return entry.Columns[a].KeyPosition < entry.Columns[b].KeyPosition;
+    });
+    return key;
 }
 
 std::string buildFieldDefines(const TableView_record& entry) {
@@ -39,7 +127,7 @@ std::string buildFieldDefines(const TableView_record& entry) {
     for (const Field_record& column : entry.Columns) {
         std::string defname = columnConstantName(entry, column);
         appendAll(text, "  #define ", defname, spaces(48 - static_cast<long long>(defname.size())),
-                  "\"", column.ColumnName, "\"", CRLF);
+                  "\"", cStringLiteralBody(column.ColumnName), "\"", CRLF);
     }
     return text;
 }
@@ -47,44 +135,12 @@ std::string buildFieldDefines(const TableView_record& entry) {
 std::string buildFillRecord(const TableView_record& entry, const std::vector<int>& codes) {
     std::string text;
     for (size_t i = 0; i < entry.Columns.size(); ++i) {
-        TypeKind kind = kindOfCode(codes[i]);
-        if (!isSupported(kind))
+        if (!isSupported(kindOfCode(codes[i])))
             continue;
         const Field_record& column = entry.Columns[i];
-        const std::string vn = FieldVarName(column.ColumnName, codes[i], false);
-        const std::string defname = columnConstantName(entry, column);
-        const bool integer = kind == TypeKind::Integer;
-        appendAll(text, "\r\n\r\n// ", vn, CRLF, integer ? "try " : "try", "\r\n {\r\n",
-                  "  field_pos = m_Command.Field(", defname, ").Pos();\r\n");
-        switch (kind) {
-            case TypeKind::String:
-                appendAll(text, "  strncpy(rec_ptr->", vn,
-                          ", m_Command.Field(field_pos).asString(), sizeof(rec_ptr->", vn,
-                          ")-1);\r\n");
-                break;
-            case TypeKind::Integer:
-                appendAll(text, "  rec_ptr->", vn, " = m_Command.Field(field_pos).asLong();\r\n");
-                break;
-            case TypeKind::Floating:
-                appendAll(text, "  rec_ptr->", vn, " = m_Command.Field(field_pos).asDouble();\r\n");
-                break;
-            case TypeKind::Boolean:
-                appendAll(text, "  rec_ptr->", vn, " = m_Command.Field(field_pos).asBool();\r\n");
-                break;
-            case TypeKind::DateTime:
-                // the value is read by the constant's name, the null test by position
-                appendAll(text, "  if( m_Command.Field(field_pos).isNull() ) \r\n", "   {\r\n",
-                          "     rec_ptr->", vn, ".valid = -1; \r\n", "   }\r\n", "  else\r\n",
-                          "   {\r\n", "     rec_ptr->", vn, ".date_time = m_Command.Field(",
-                          defname, ").asDateTime();\r\n", "     rec_ptr->", vn,
-                          ".date_time.tm_year += 1900;\r\n", "     rec_ptr->", vn,
-                          ".date_time.tm_mon += 1;\r\n", "     rec_ptr->", vn, ".valid = 1;\r\n",
-                          "   }\r\n");
-                break;
-            default:
-                break;
-        }
-        appendAll(text, " }\r\n", integer ? "catch (SAException &) {}" : "catch(SAException &) {}");
+        appendAll(text, "\r\n\r\n// ", memberOf(column, codes[i]), CRLF,
+                  "field_pos = m_Command.Field(", columnConstantName(entry, column), ").Pos();\r\n",
+                  readStatement(column, i, codes[i], "m_Command.Field(field_pos)"));
     }
     return text;
 }
@@ -93,7 +149,7 @@ std::string buildGetColumnPositions(const TableView_record& entry, const std::ve
     std::string text(CRLF);
     for (size_t i = 0; i < entry.Columns.size(); ++i) {
         const Field_record& column = entry.Columns[i];
-        appendAll(text, "\r\n\r\n// ", FieldVarName(column.ColumnName, codes[i], false),
+        appendAll(text, "\r\n\r\n// ", memberOf(column, codes[i]),
                   "\r\ntry\r\n {\r\n  field_pos[fp_counter] = m_Command.Field(",
                   columnConstantName(entry, column),
                   ").Pos();\r\n }\r\ncatch( SAException & )\r\n {\r\n"
@@ -105,38 +161,14 @@ std::string buildGetColumnPositions(const TableView_record& entry, const std::ve
 std::string buildFillRecordSet(const TableView_record& entry, const std::vector<int>& codes) {
     std::string text(CRLF);
     for (size_t i = 0; i < entry.Columns.size(); ++i) {
-        TypeKind kind = kindOfCode(codes[i]);
-        if (!isSupported(kind))
+        if (!isSupported(kindOfCode(codes[i])))
             continue;
-        const std::string vn = FieldVarName(entry.Columns[i].ColumnName, codes[i], false);
         const std::string position = std::to_string(i);
-        const std::string field = "m_Command.Field(field_pos[" + position + "])";
-        appendAll(text, "\r\n// ", vn, "\r\nif (field_pos[", position, "]!=-1){\r\n");
-        switch (kind) {
-            case TypeKind::String:
-                appendAll(text, "strncpy(rec_ptr->", vn, ", ", field,
-                          ".asString(), sizeof(rec_ptr->", vn, ")-1);");
-                break;
-            case TypeKind::Integer:
-                appendAll(text, "rec_ptr->", vn, " = ", field, ".asLong();");
-                break;
-            case TypeKind::Floating:
-                appendAll(text, "rec_ptr->", vn, " = ", field, ".asDouble();");
-                break;
-            case TypeKind::Boolean:
-                appendAll(text, "rec_ptr->", vn, " = ", field, ".asBool();");
-                break;
-            case TypeKind::DateTime:
-                appendAll(text, "if( ", field, ".isNull() ) { rec_ptr->", vn, ".valid = -1; }\r\n",
-                          " else\r\n", "{\r\n", " rec_ptr->", vn, ".date_time = ", field,
-                          ".asDateTime();\r\n", " rec_ptr->", vn, ".date_time.tm_year += 1900;\r\n",
-                          " rec_ptr->", vn, ".date_time.tm_mon += 1;\r\n", " rec_ptr->", vn,
-                          ".valid = 1;\r\n", "}\r\n");
-                break;
-            default:
-                break;
-        }
-        text += "\r\n}";
+        appendAll(text, "\r\n// ", memberOf(entry.Columns[i], codes[i]), "\r\nif (field_pos[",
+                  position, "]!=-1){\r\n",
+                  readStatement(entry.Columns[i], i, codes[i],
+                                "m_Command.Field(field_pos[" + position + "])"),
+                  "\r\n}");
     }
     // the record set fragment addresses the array element instead of the single record
     return replaceAll(text, "rec_ptr->", "m_RecordSet[counter-start].");
@@ -148,20 +180,27 @@ std::string buildInsertStatement(const TableView_record& entry) {
     if (named.empty())
         return text;
     for (size_t k = 0; k + 1 < named.size(); ++k)
-        appendAll(text, "sql_stmt += \"", entry.Columns[named[k]].ColumnName, ", \";\r\n");
-    appendAll(text, "sql_stmt += \"", entry.Columns[named.back()].ColumnName, ") values(");
+        appendAll(text, "sql_stmt += quoted(", columnConstantName(entry, entry.Columns[named[k]]),
+                  ") + \", \";\r\n");
+    appendAll(text, "sql_stmt += quoted(", columnConstantName(entry, entry.Columns[named.back()]),
+              ") + \") values(");
     for (size_t k = 0; k + 1 < named.size(); ++k)
         appendAll(text, ":", std::to_string(k + 1), ", ");
     appendAll(text, ":", std::to_string(named.size()), ")\";\r\n");
     return text;
 }
 
-std::string buildUpdateStatement(const TableView_record& entry) {
+std::string buildUpdateStatement(const TableView_record& entry, const std::vector<int>& codes) {
     std::string text(CRLF);
     std::vector<size_t> named = statementColumns(entry);
     for (size_t k = 0; k < named.size(); ++k) {
-        appendAll(text, "sql_stmt += \"", entry.Columns[named[k]].ColumnName,
-                  "=:", std::to_string(k + 1));
+        const std::string constant = columnConstantName(entry, entry.Columns[named[k]]);
+        appendAll(text, "sql_stmt += quoted(", constant, ") + \"=");
+        // a column the record holds no member for keeps its value
+        if (isSupported(kindOfCode(codes[named[k]])))
+            appendAll(text, ":", std::to_string(k + 1));
+        else
+            appendAll(text, "\" + quoted(", constant, ") + \"");
         text += k + 1 < named.size() ? ", \";\r\n" : " \";";
     }
     return text;
@@ -176,47 +215,36 @@ std::string buildStatementParams(const TableView_record& entry, const std::vecto
         // every kind takes a number; only the supported ones are bound
         const std::string param = "m_Command.Param(" + std::to_string(++n) + ")";
         text += CRLF;
-        TypeKind kind = kindOfCode(codes[i]);
-        if (!isSupported(kind))
+        if (!isSupported(kindOfCode(codes[i])))
             continue;
-        const std::string vn = FieldVarName(entry.Columns[i].ColumnName, codes[i], false);
-        appendAll(text, "\r\n// ", vn, CRLF);
-        switch (kind) {
-            case TypeKind::String:
-                appendAll(text, param, ".setAsString() = rec_ptr->", vn, ";");
-                break;
-            case TypeKind::Integer:
-                appendAll(text, param, ".setAsLong() = rec_ptr->", vn, ";");
-                break;
-            case TypeKind::Floating:
-                appendAll(text, param, ".setAsDouble() = rec_ptr->", vn, ";");
-                break;
-            case TypeKind::Boolean:
-                appendAll(text, param, ".setAsBool() = rec_ptr->", vn, ";");
-                break;
-            case TypeKind::DateTime:
-                // valid: 0 binds the current time, 1 the stored value, -1 NULL
-                appendAll(text, "if( rec_ptr->", vn, ".valid == 0 ) \r\n", " {\r\n", "   ", param,
-                          ".setAsDateTime() = SADateTime::currentDateTime(); \r\n", " }\r\n",
-                          "else if( rec_ptr->", vn, ".valid == 1 ) // use user values\r\n",
-                          " {\r\n", "  d = rec_ptr->", vn, ".date_time;\r\n", "  ", param,
-                          ".setAsDateTime() = SADateTime(d.tm_year, d.tm_mon, d.tm_mday, "
-                          "d.tm_hour, d.tm_min, d.tm_sec);\r\n",
-                          " }\r\n", " else if( rec_ptr->", vn, ".valid == -1 ) \r\n", "  ", param,
-                          ".setAsNull();");
-                break;
-            default:
-                break;
-        }
+        appendAll(text, "\r\n// ", memberOf(entry.Columns[i], codes[i]), CRLF,
+                  bindStatement(entry, entry.Columns[i], i, codes[i], param, "rec_ptr"));
+    }
+    return text;
+}
+
+std::string buildPrimaryKeyParams(const TableView_record& entry, const std::vector<int>& codes) {
+    std::string text(CRLF);
+    const std::vector<size_t> key = primaryKeyColumns(entry, codes);
+    for (size_t k = 0; k < key.size(); ++k) {
+        const size_t i = key[k];
+        const std::string param = "m_Command.Param(\"key_" + std::to_string(k + 1) + "\")";
+        appendAll(text, "// ", memberOf(entry.Columns[i], codes[i]), CRLF,
+                  bindStatement(entry, entry.Columns[i], i, codes[i], param, "key_ptr"), CRLF);
     }
     return text;
 }
 
 std::string buildColumnNameTypeTable(const TableView_record& entry, const std::vector<int>& codes) {
     std::string text(CRLF);
-    for (size_t i = 0; i < entry.Columns.size(); ++i)
-        appendAll(text, "{", columnConstantName(entry, entry.Columns[i]), ",",
-                  std::to_string(codes[i]), "},\r\n");
+    // a key the generated code cannot bind is no key to it
+    const bool keyed = !primaryKeyColumns(entry, codes).empty();
+    for (size_t i = 0; i < entry.Columns.size(); ++i) {
+        const Field_record& column = entry.Columns[i];
+        appendAll(text, "{", columnConstantName(entry, column), ",", std::to_string(codes[i]), ",",
+                  column.IsIdentity == 1 ? "1" : "0", ",",
+                  std::to_string(keyed ? column.KeyPosition : 0), "},\r\n");
+    }
     return text;
 }
 

@@ -5,6 +5,7 @@
 #include "FillEngine.h"
 #include "GeneratorText.h"
 #include "PlaceholderValues.h"
+#include "TableFragments.h"
 #include "TemplateScan.h"
 #include "TemplateUtils.h"
 #include "WebServiceCodeGen.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr std::string_view kTableOnlyStart = "<TABLE_ONLY>";
 constexpr std::string_view kTableOnlyEnd = "</TABLE_ONLY>";
+constexpr std::string_view kKeyOnlyStart = "<KEY_ONLY>";
+constexpr std::string_view kKeyOnlyEnd = "</KEY_ONLY>";
 
 // Values of one fill, each computed when first asked for.
 class LazyValues {
@@ -90,6 +93,8 @@ std::string TWebServiceCodeGen::fillModuleInListOrder(int index, const std::stri
     std::string text = entry.Kind == 'V' && !IsAliasView(entry.Name)
                            ? TStringRemoval(lines, kTableOnlyStart, kTableOnlyEnd, true).GetResult()
                            : gen::joinLines(lines);
+    if (gen::primaryKeyColumns(entry, gen::columnTypeCodes(TypeMap, entry, typeLookup())).empty())
+        text = gen::removeBlocks(text, kKeyOnlyStart, kKeyOnlyEnd, true);
     std::vector<std::string>& values = ModulePlaceholders.values;
     text = gen::substituteInListOrder(
         std::move(text), gen::modulePlaceholderSet(), values, [&](size_t id) {
@@ -116,8 +121,16 @@ std::string TWebServiceCodeGen::fillModuleInOneScan(int index, const std::string
     const std::vector<gen::Occurrence>* occurrences = &scanned->occurrences;
     std::string reduced;
     std::vector<gen::Occurrence> reducedOccurrences;
-    if (entry.Kind == 'V' && scanned->holdsTableOnlyStart && !IsAliasView(entry.Name)) {
-        reduced = gen::removeBlocks(*text, kTableOnlyStart, kTableOnlyEnd, true);
+    const bool withoutTableBlocks =
+        entry.Kind == 'V' && scanned->holdsTableOnlyStart && !IsAliasView(entry.Name);
+    const bool withoutKeyBlocks =
+        scanned->holdsKeyOnlyStart && gen::primaryKeyColumns(entry, codes.get()).empty();
+    if (withoutTableBlocks || withoutKeyBlocks) {
+        reduced = *text;
+        if (withoutTableBlocks)
+            reduced = gen::removeBlocks(std::move(reduced), kTableOnlyStart, kTableOnlyEnd, true);
+        if (withoutKeyBlocks)
+            reduced = gen::removeBlocks(std::move(reduced), kKeyOnlyStart, kKeyOnlyEnd, true);
         reducedOccurrences = gen::findOccurrences(reduced, set);
         text = &reduced;
         occurrences = &reducedOccurrences;

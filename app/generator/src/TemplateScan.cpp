@@ -76,6 +76,7 @@ std::shared_ptr<const ScannedTemplate> TemplateScanner::scan(const std::string& 
     if (m_capturesPrefixes)
         scanned->prefixes = capturePrefixes(scanned->text, scanned->occurrences, m_set);
     scanned->holdsTableOnlyStart = scanned->text.find("<TABLE_ONLY>") != std::string::npos;
+    scanned->holdsKeyOnlyStart = scanned->text.find("<KEY_ONLY>") != std::string::npos;
     entry.bytes = std::move(bytes);
     entry.scanned = scanned;
     return scanned;

@@ -58,6 +58,8 @@ void eraseAll(std::string& text, std::string_view marker) {
 std::string stripTableOnlyMarkers(std::string text) {
     eraseAll(text, "<TABLE_ONLY>");
     eraseAll(text, "</TABLE_ONLY>");
+    eraseAll(text, "<KEY_ONLY>");
+    eraseAll(text, "</KEY_ONLY>");
     return text;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "CodeNames.h"
 #include "DelphiFragments.h"
 #include "GeneratorText.h"
 #include "GuidString.h"
@@ -50,6 +51,8 @@ TWebServiceCodeGen::TWebServiceCodeGen(const std::string& databaseName, Metadata
     DataFolder = quillet::programFolder() + "Data/";
     TypeMapFile = DataFolder + "GNPK_SQLTypes.txt";
     TypeMap = gen::SqlTypeMap::load(TypeMapFile);
+    if (m_source.serverType() == ServerTypes::SQLite)
+        TypeMap.useSQLiteTyping();
     ModulePlaceholders = gen::NameValueList::withNames(gen::kModulePlaceholderNames);
     ProjectPlaceholders = gen::NameValueList::withNames(gen::kProjectPlaceholderNames);
     FragmentPrefixes.names.clear();
@@ -75,6 +78,37 @@ void TWebServiceCodeGen::LoadModules() {
         entry.Key = static_cast<int32_t>(i);
         entry.Columns.clear();
         m_source.GetTableColumns(DatabaseName, entry.Name, entry.Columns);
+    }
+    lendKeysToAliasViews();
+    gen::assignCodeNames(Modules);
+    // module and class names start from the names generated code can use
+    for (TableView_record& entry : Modules) {
+        entry.ModuleName = entry.CodeName;
+        entry.ClassName = "C" + entry.CodeName;
+    }
+}
+
+const TableView_record* TWebServiceCodeGen::aliasedTable(const std::string& viewName) const {
+    for (const TableView_record& entry : Modules)
+        if (entry.Kind == 'T' && blanksToUnderscores(entry.Name) + "_alias" == viewName)
+            return &entry;
+    return nullptr;
+}
+
+void TWebServiceCodeGen::lendKeysToAliasViews() {
+    // an alias view shows its table's rows one for one: the table's key and identity serve it
+    for (TableView_record& view : Modules) {
+        if (view.Kind != 'V')
+            continue;
+        const TableView_record* table = aliasedTable(view.Name);
+        if (!table)
+            continue;
+        for (Field_record& column : view.Columns)
+            for (const Field_record& original : table->Columns)
+                if (original.ColumnName == column.ColumnName) {
+                    column.KeyPosition = original.KeyPosition;
+                    column.IsIdentity = original.IsIdentity;
+                }
     }
 }
 
@@ -122,12 +156,8 @@ bool TWebServiceCodeGen::IsSkippedName(const std::string& name) {
 }
 
 bool TWebServiceCodeGen::IsAliasView(const std::string& viewName) {
-    ArrayOfTablesViews current;
-    m_source.GetTablesAndViews(DatabaseName, current);
-    for (const TableView_record& entry : current)
-        if (entry.Kind == 'T' && blanksToUnderscores(entry.Name) + "_alias" == viewName)
-            return true;
-    return false;
+    // the entries loaded with the generator answer it: no second listing of the database
+    return aliasedTable(viewName) != nullptr;
 }
 
 bool TWebServiceCodeGen::IsSelected(int key) const {
@@ -217,7 +247,7 @@ void TWebServiceCodeGen::ResetNames() {
     for (TableView_record& entry : Modules) {
         if (IsSkippedName(entry.Name))
             continue;
-        std::string rest = blanksToUnderscores(entry.Name);
+        std::string rest = gen::codeNameOf(entry);
         entry.ClassName = "C" + rest;
         entry.ModuleName = rest;
     }
@@ -275,9 +305,9 @@ std::string TWebServiceCodeGen::DelphiStructureField(const std::string& columnNa
     return gen::DelphiStructureField(columnName, typeCode, size);
 }
 
-std::string TWebServiceCodeGen::CToDelphiAssignment(const std::string& columnName,
-                                                    int typeCode) const {
-    return gen::CToDelphiAssignment(columnName, typeCode);
+std::string TWebServiceCodeGen::CToDelphiAssignment(const std::string& columnName, int typeCode,
+                                                    int size) const {
+    return gen::CToDelphiAssignment(columnName, size, typeCode);
 }
 
 std::string TWebServiceCodeGen::DelphiToCAssignment(const std::string& columnName, int size,
@@ -322,7 +352,7 @@ std::string TWebServiceCodeGen::BuildInsertStatement(int index) const {
 }
 
 std::string TWebServiceCodeGen::BuildUpdateStatement(int index) const {
-    return gen::buildUpdateStatement(entryAt(index));
+    return gen::buildUpdateStatement(entryAt(index), codesOf(index));
 }
 
 std::string TWebServiceCodeGen::BuildStatementParams(int index) const {

@@ -21,16 +21,20 @@ bool isCIdentifier(std::string_view name);
 std::vector<int> selectedEntries(const TWebServiceCodeGen& generator,
                                  const std::vector<TableListRow>& rows);
 
-// Why the entry's names must not reach generated code, or "" when they may: the table or view
-// name, or one of its column names (the message names the column and its table), is not a C
-// identifier.
+// Why the entry's names must not reach generated code, or "" when they may: generated code names
+// tables and columns by identifiers made from their names (CodeName), so only a table or view
+// name that cannot stand in a comment (a control character, "*/", a brace) is refused.
 std::string EntryNameRefusal(const TableView_record& entry);
+
+// Why the selected entries' module names would give the service two operations of one name
+// (ignoring case), or "".
+std::string OperationClash(const TWebServiceCodeGen& generator, const std::vector<int>& selected);
 
 // Why the run must not start, or "" when it may: no selected entry; an empty output folder; a
 // project name, service name or namespace that is not a C identifier; a database name with other
-// characters than letters, digits, blanks and "_-.$"; a selected table, view
-// or column name that is not one; module names of selected entries that are empty, not C
-// identifiers, or equal when case is ignored.
+// characters than letters, digits, blanks and "_-.$"; a selected table or view name that
+// EntryNameRefusal refuses; module names of selected entries that are empty, not C identifiers,
+// equal when case is ignored, or that give two service operations of one name.
 std::string RefusalReason(const TWebServiceCodeGen& generator, const GenerationSettings& settings,
                           const std::vector<int>& selected);
 

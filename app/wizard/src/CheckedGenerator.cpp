@@ -19,6 +19,7 @@ public:
         list("the columns of \"" + tableName + "\" in the database \"" + databaseName + "\"",
              [&] { m_dataModule.GetTableColumns(databaseName, tableName, columns); });
     }
+    uint8_t serverType() const override { return m_dataModule.serverType(); }
 
 private:
     template <typename Listing>

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "CodeNames.h"
 #include "GeneratorText.h"
 
 namespace quillet::wizard {
@@ -62,12 +63,33 @@ std::vector<int> selectedEntries(const TWebServiceCodeGen& generator,
 }
 
 std::string EntryNameRefusal(const TableView_record& entry) {
-    if (!isCIdentifier(entry.Name))
-        return notAnIdentifier("The name of the " + entryKind(entry), entry.Name);
-    for (const Field_record& column : entry.Columns)
-        if (!isCIdentifier(column.ColumnName))
-            return "The column " + quoted(column.ColumnName) + " of the " + entryKind(entry) + " " +
-                   quoted(entry.Name) + " is not a C identifier" + kIdentifierRule + ".";
+    // generated code names tables and columns by identifiers made from their names and quotes the
+    // real names in SQL; only a name that cannot stand in a comment is refused
+    if (std::string reason = quillet::generator::commentUnsafeReason(entry.Name); !reason.empty())
+        return "The name of the " + entryKind(entry) + " " + quoted(entry.Name) +
+               " cannot be generated: " + reason + ".";
+    return "";
+}
+
+std::string OperationClash(const TWebServiceCodeGen& generator, const std::vector<int>& selected) {
+    // every entry gives the service Get<Module>List, Get<Module>, Insert<Module>, Update<Module>
+    // and Delete<Module>; a module named like another's list ("X" and "XList") would give two
+    // operations of one name
+    std::unordered_map<std::string, const TableView_record*> operations;
+    for (int index : selected) {
+        const TableView_record& entry = generator.Modules[static_cast<size_t>(index)];
+        for (const char* verb : {"Get", "Insert", "Update", "Delete"})
+            for (const char* tail : {"", "List"}) {
+                const std::string name = std::string(verb) + entry.ModuleName + tail;
+                auto [known, added] =
+                    operations.emplace(quillet::generator::upperAscii(name), &entry);
+                if (!added && known->second != &entry)
+                    return "The module names " + quoted(known->second->ModuleName) + " and " +
+                           quoted(entry.ModuleName) +
+                           " give the web service two operations named " + quoted(name) +
+                           "; rename one of them.";
+            }
+    }
     return "";
 }
 
@@ -107,7 +129,7 @@ std::string RefusalReason(const TWebServiceCodeGen& generator, const GenerationS
                    quoted(entry.Name) +
                    ") are equal when case is ignored; their files would overwrite each other.";
     }
-    return "";
+    return OperationClash(generator, selected);
 }
 
 }  // namespace quillet::wizard

@@ -1,4 +1,5 @@
 // The catalogue reader behind CMDColumns, CMDDatabases, CMDPKeys, CMDTables and CMDViews.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -11,13 +12,34 @@ namespace {
 
 constexpr unsigned kAllRecords = 2147483647u;
 
+// The fields whose text names something: cut, they would name another database, table, column
+// or type.
+bool holdsAName(const Kt4RecordField& field) {
+    for (const char* name : {"DATABASE_NAME", "TABLE_NAME", "COLUMN_NAME", "DATA_TYPE"})
+        if (std::strcmp(field.column, name) == 0)
+            return true;
+    return false;
+}
+
+// One field of a record. A name the field cannot hold whole, or a number outside 32 bits, throws
+// SAException naming the field; other texts (flags such as IS_UPDATABLE) keep what fits.
 void fillField(void* record, const Kt4RecordField& field, const SAField& value) {
     char* target = static_cast<char*>(record) + field.offset;
     if (field.size == 0) {
-        int32_t number = static_cast<int32_t>(value.asLong());
+        const int64_t wide = value.asInt64();
+        if (wide < INT32_MIN || wide > INT32_MAX)
+            throw SAException(SAString(std::string(field.column) + " " + std::to_string(wide) +
+                                       " does not fit the catalogue record's 32 bits"));
+        int32_t number = static_cast<int32_t>(wide);
         std::memcpy(target, &number, sizeof number);
     } else {
-        kt4::copyTerminated(target, field.size, value.asStringView());
+        const std::string_view text = value.asStringView();
+        if (text.size() >= field.size && holdsAName(field))
+            throw SAException(SAString(std::string(field.column) + " \"" + std::string(text) +
+                                       "\" is " + std::to_string(text.size()) +
+                                       " bytes long; the catalogue record holds at most " +
+                                       std::to_string(field.size - 1)));
+        kt4::copyTerminated(target, field.size, text);
     }
 }
 
@@ -144,15 +166,9 @@ std::vector<int> CMDReader::fieldPositions() {
 
 void CMDReader::fillRecord(void* record, const std::vector<int>& positions) {
     std::memset(record, 0, m_layout.recordSize);
-    for (size_t i = 0; i < m_layout.fieldCount; ++i) {
-        if (!positions[i])
-            continue;
-        try {
+    for (size_t i = 0; i < m_layout.fieldCount; ++i)
+        if (positions[i] && !m_command.Field(positions[i]).isNull())
             fillField(record, m_layout.fields[i], m_command.Field(positions[i]));
-        } catch (const SAException&) {
-            // one field that cannot be read leaves that field zero
-        }
-    }
 }
 
 // Rows start_row .. count of the executed statement, at most max_records of them, into an array

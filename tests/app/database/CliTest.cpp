@@ -31,10 +31,11 @@ TEST(Cli, ListsTheBundledSampleDatabase) {
     ProgramResult columns = runProgram(
         cli(), {"--server", "11", "--address", sample(), "columns", "main", "customers"});
     EXPECT_EQ(columns.exitCode, 0) << columns.err;
+    // name, type, size, identity, place in the primary key
     EXPECT_EQ(columns.out,
-              "id\tinteger\t0\t1\nname\tvarchar\t50\t0\nemail\tvarchar\t120\t0\n"
-              "country\tchar\t2\t0\ncredit_limit\tdecimal\t10\t0\nvip\tboolean\t0\t0\n"
-              "created_at\ttimestamp\t8\t0\nnotes\ttext\t0\t0\n");
+              "id\tinteger\t0\t1\t1\nname\tvarchar\t50\t0\t0\nemail\tvarchar\t120\t0\t0\n"
+              "country\tchar\t2\t0\t0\ncredit_limit\tdecimal\t10\t0\t0\nvip\tboolean\t0\t0\t0\n"
+              "created_at\ttimestamp\t8\t0\t0\nnotes\ttext\t0\t0\t0\n");
 
     // the options may also follow the command's words, or stand between them
     for (const std::vector<std::string>& arguments :
@@ -85,11 +86,17 @@ TEST(Cli, FillCommandsPrintTheFilledBytesAndNameWhatIsMissing) {
     std::ofstream(projectTemplate) << "{{__PROJECT_NAME__}}:{{__WS_PORT__}}";
     std::string odd = (scratch / "odd.db").string();
     runProgram("/usr/bin/sqlite3", {odd, "CREATE TABLE parcels (id INTEGER, shape frobtype)"});
+    std::ofstream((scratch / "table.h").string()) << "{{__COL_NAME_TYPE_STRUCT__}}";
 
+    // SQLite gives a declared type that the type map does not list its affinity (numeric here)
+    ProgramResult odd_type = runProgram(
+        cli(), {"--address", odd, "fill", "main", "parcels", (scratch / "table.h").string()});
     ProgramResult module = runProgram(cli(), {"--address", sample(), "--user", "bob", "fill",
                                               "main", "customers", moduleTemplate});
     EXPECT_EQ(module.exitCode, 0) << module.err;
     EXPECT_EQ(module.out, "// customers by bob\r\n7\r\n");
+    EXPECT_EQ(odd_type.exitCode, 0) << odd_type.err;
+    EXPECT_EQ(odd_type.out, "\r\n{PARCELS_ID,-5,0,0},\r\n{PARCELS_SHAPE,3,0,0},\r\n\r\n");
 
     ProgramResult project =
         runProgram(cli(), {"--address", sample(), "fill-project", "main", projectTemplate,
@@ -116,7 +123,6 @@ TEST(Cli, FillCommandsPrintTheFilledBytesAndNameWhatIsMissing) {
         {{"--address", sample(), "fill", "main", "customers", "/no/such/template.h"},
          "/no/such/template.h"},
         {{"--address", sample(), "fill", "main", "no_such_table", moduleTemplate}, "no_such_table"},
-        {{"--address", odd, "fill", "main", "parcels", moduleTemplate}, "frobtype"},
         // a listing the server fails ends the fill with the server's text
         {{"--address", sample(), "fill", "no_such_database", "customers", moduleTemplate},
          "no such schema: no_such_database"},
@@ -141,7 +147,7 @@ TEST(Cli, PasswordFromTheEnvironment) {
         "t"};
     ProgramResult good = runProgram(cli(), arguments, {"QUILLET_PASSWORD=" + backend->password()});
     EXPECT_EQ(good.exitCode, 0) << good.err;
-    EXPECT_EQ(good.out, "id\tinteger\t0\t1\nx\tcharacter varying\t3\t0\n");
+    EXPECT_EQ(good.out, "id\tinteger\t0\t1\t0\nx\tcharacter varying\t3\t0\t0\n");
 
     ProgramResult bad = runProgram(cli(), arguments, {"QUILLET_PASSWORD=wrong"});
     EXPECT_EQ(bad.exitCode, 1);

@@ -7,6 +7,18 @@ using namespace quillet::test;
 
 namespace {
 
+// text and the blanks that bring it to width characters
+std::string padded(const std::string& text, size_t width) {
+    return text + sp(static_cast<int>(width) - static_cast<int>(text.size()));
+}
+
+// The copy of a text column into the C record's array: never cut.
+std::string textCopy(const std::string& name, const std::string& literal) {
+    return padded("KT4CopyText(@pC_DataRecord.sz_" + name + "[0]", 44) +
+           padded(", SizeOf(pC_DataRecord.sz_" + name + ")", 44) + ", Delphi_DataRecord.str_" +
+           name + ", " + literal + ");";
+}
+
 class DelphiFragmentsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -34,10 +46,11 @@ TEST_F(DelphiFragmentsTest, FieldConstants) {
                   "'Name';\r\n"
                   "CUSTOMER_CREATED=" +
                   sp(32) + "'Created';\r\n");
-    // a quote in the name is doubled; every kind gets its constant
+    // a quote in the name is doubled and kept out of the constant's name; every kind gets its
+    // constant
     EXPECT_EQ(generator.BuildDelphiFieldConstants(3),
               "\r\n"
-              "MISC_O'BRIEN=" +
+              "MISC_O_BRIEN=" +
                   sp(36) +
                   "'O''Brien';\r\n"
                   "MISC_PHOTO=" +
@@ -58,9 +71,10 @@ TEST_F(DelphiFragmentsTest, CustomerCToDelphi) {
         " Delphi_DataRecord.i_ID" +
             sp(14) +
             ":=pC_DataRecord.i_ID;\r\n"
+            // the text as it is: no blanks trimmed
             " Delphi_DataRecord.str_Name" +
             sp(10) +
-            ":=Trim(pC_DataRecord.sz_Name);\r\n"
+            ":=AnsiString(PAnsiChar(@pC_DataRecord.sz_Name[0]));\r\n"
             " if pC_DataRecord.d_Created.valid=1 then\r\n"
             "  begin\r\n"
             "   with pC_DataRecord.d_Created.date_time do\r\n"
@@ -71,17 +85,23 @@ TEST_F(DelphiFragmentsTest, CustomerCToDelphi) {
             "   Delphi_DataRecord.d_Created.valid" +
             sp(8) +
             ":=pC_DataRecord.d_Created.valid;\r\n"
+            "   Delphi_DataRecord.ns_Created" +
+            sp(13) +
+            ":=pC_DataRecord.ns_Created;\r\n"
             "  end;\r\n");
     EXPECT_EQ(generator.BuildCToDelphi(3),
               "\r\n"
-              " Delphi_DataRecord.i_O'Brien" +
+              " Delphi_DataRecord.i_O_Brien" +
                   sp(9) +
-                  ":=pC_DataRecord.i_O'Brien;\r\n"
+                  ":=pC_DataRecord.i_O_Brien;\r\n"
                   " Delphi_DataRecord.f_Rate" +
                   sp(12) +
                   ":=pC_DataRecord.f_Rate;\r\n"
                   " Delphi_DataRecord.b_Ok" +
                   sp(14) + ":=pC_DataRecord.b_Ok;\r\n");
+    // an unbounded text comes through its pointer
+    EXPECT_EQ(generator.CToDelphiAssignment("C", 12, 0),
+              "Delphi_DataRecord.str_C" + sp(13) + ":=AnsiString(pC_DataRecord.sz_C);");
 }
 
 TEST_F(DelphiFragmentsTest, CustomerDelphiToC) {
@@ -117,39 +137,34 @@ TEST_F(DelphiFragmentsTest, CustomerDelphiToC) {
             "   pC_DataRecord.d_Created.valid" +
             sp(16) +
             ":= Delphi_DataRecord.d_Created.valid;\r\n"
+            "   pC_DataRecord.ns_Created" +
+            sp(21) +
+            ":= Delphi_DataRecord.ns_Created;\r\n"
             "  end;\r\n"
             "\r\n"
-            " StrPLCopy(pC_DataRecord.sz_Name" +
-            sp(13) + ", Delphi_DataRecord.str_Name" + sp(16) + ", 49);\r\n");
+            " " +
+            textCopy("Name", "'Name'") + "\r\n");
 }
 
-TEST_F(DelphiFragmentsTest, StringCopyLengths) {
+TEST_F(DelphiFragmentsTest, TextCopies) {
     TWebServiceCodeGen generator("shop", model);
-    struct Case {
-        int size;
-        const char* length;
-    } cases[] = {{1, "1"},     {50, "49"},       {2, "1"},         {0, "3999"},
-                 {-1, "3999"}, {65535, "65534"}, {65536, "65534"}, {2147483647, "65534"}};
-    for (const Case& c : cases) {
-        std::string copy = generator.DelphiToCAssignment("N", c.size, 12);
-        EXPECT_EQ(copy, "StrPLCopy(pC_DataRecord.sz_N" + sp(16) + ", Delphi_DataRecord.str_N" +
-                            sp(19) + ", " + c.length + ");")
-            << c.size;
-    }
+    // into an array of any size: a text that does not fit raises, naming the column
+    for (int size : {1, 50, 4000})
+        EXPECT_EQ(generator.DelphiToCAssignment("N", size, 12), textCopy("N", "'N'")) << size;
+    // an unbounded text is handed over as a pointer to the Delphi string
+    for (int size : {0, -1, 4001, 2147483647})
+        EXPECT_EQ(generator.DelphiToCAssignment("N", size, 12),
+                  padded("pC_DataRecord.sz_N", 44) + ":=PAnsiChar(Delphi_DataRecord.str_N);")
+            << size;
+    // the column's real name, quoted for Pascal
+    EXPECT_EQ(generator.DelphiToCAssignment("it's", 10, 12), textCopy("it_s", "'it''s'"));
 }
 
 TEST_F(DelphiFragmentsTest, StringColumnsOnly) {
     TWebServiceCodeGen generator("shop", model);
     EXPECT_EQ(generator.BuildDelphiToC(1),
-              "\r\n\r\n"
-              " StrPLCopy(pC_DataRecord.sz_A" +
-                  sp(16) + ", Delphi_DataRecord.str_A" + sp(19) +
-                  ", 1);\r\n"
-                  " StrPLCopy(pC_DataRecord.sz_B" +
-                  sp(16) + ", Delphi_DataRecord.str_B" + sp(19) +
-                  ", 49);\r\n"
-                  " StrPLCopy(pC_DataRecord.sz_C" +
-                  sp(16) + ", Delphi_DataRecord.str_C" + sp(19) + ", 3999);\r\n");
+              "\r\n\r\n " + textCopy("A", "'A'") + "\r\n " + textCopy("B", "'B'") + "\r\n " +
+                  padded("pC_DataRecord.sz_C", 44) + ":=PAnsiChar(Delphi_DataRecord.str_C);\r\n");
 }
 
 TEST_F(DelphiFragmentsTest, BlanksGatherAtTheStart) {
@@ -166,15 +181,14 @@ TEST_F(DelphiFragmentsTest, BlanksGatherAtTheStart) {
                   " pC_DataRecord.i_Z" +
                   sp(14) +
                   ":=Delphi_DataRecord.i_Z;\r\n"
-                  "\r\n"
-                  " StrPLCopy(pC_DataRecord.sz_S" +
-                  sp(16) + ", Delphi_DataRecord.str_S" + sp(19) + ", 4);\r\n");
+                  "\r\n " +
+                  textCopy("S", "'S'") + "\r\n");
     // an unsupported column adds a blank but no line
     EXPECT_EQ(generator.BuildDelphiToC(3),
               "    \r\n"
-              " pC_DataRecord.i_O'Brien" +
+              " pC_DataRecord.i_O_Brien" +
                   sp(8) +
-                  ":=Delphi_DataRecord.i_O'Brien;\r\n"
+                  ":=Delphi_DataRecord.i_O_Brien;\r\n"
                   " pC_DataRecord.f_Rate" +
                   sp(11) +
                   ":=Delphi_DataRecord.f_Rate;\r\n"

@@ -103,24 +103,30 @@ TEST_F(FillCommandTest, FailuresNameWhatIsMissing) {
     }
 }
 
-// Names that are no C identifiers would reach the generated code as they stand: the preview
-// refuses them as the generation run does, naming the table and the column.
-TEST_F(FillCommandTest, NamesThatAreNoIdentifiersAreRefused) {
+// Names that are no C identifiers get identifiers of their own in generated code and stand
+// escaped in its string literals; an entry that generation skips is refused by the preview too.
+TEST_F(FillCommandTest, NamesThatAreNoIdentifiersAreGeneratedEscaped) {
     std::string path = install.writeTemplate("t.h", "{{__DEFINE_FIELDS__}}");
     struct Case {
         std::string table;
-        std::vector<std::string> named;
+        std::string expected;
     } cases[] = {
-        {"a\"b", {"\"a\"b\"", "not a C identifier"}},
-        {"Plain", {"\"x\");system(\"\"", "\"Plain\"", "not a C identifier"}},
-        {"Open Orders", {"\"Open Orders\"", "view"}},
+        {"a\"b", "\r\n  #define A_B_C_D" + sp(41) + "\"c\\\"d\"\r\n\r\n"},
+        {"Plain", "\r\n  #define PLAIN_ID" + sp(40) + "\"Id\"\r\n  #define PLAIN_X_SYSTEM" +
+                      sp(34) + "\"x\\\");system(\\\"\"\r\n\r\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(run({"fill", "shop", c.table, path}), 1) << c.table;
-        EXPECT_EQ(out.str(), "") << c.table;
-        for (const std::string& name : c.named)
-            EXPECT_NE(err.str().find(name), std::string::npos) << err.str();
+        out.str("");
+        err.str("");
+        EXPECT_EQ(run({"fill", "shop", c.table, path}), 0) << err.str();
+        EXPECT_EQ(out.str(), c.expected);
     }
+    out.str("");
+    err.str("");
+    EXPECT_EQ(run({"fill", "shop", "Open Orders", path}), 1);
+    EXPECT_EQ(out.str(), "");
+    for (const char* named : {"\"Open Orders\"", "view", "skipped"})
+        EXPECT_NE(err.str().find(named), std::string::npos) << err.str();
 }
 
 // A table not found in a database the server does not list: the database is what is missing.

@@ -190,7 +190,7 @@ TEST_F(ModelAndNamingTest, SelectionByKey) {
     EXPECT_TRUE(generator.IsSelected(1));
 }
 
-TEST_F(ModelAndNamingTest, AliasViewsAskTheSourceEachTime) {
+TEST_F(ModelAndNamingTest, AliasViewsAreFoundAmongTheLoadedEntries) {
     model.table("Order Details").table("Shop").view("Order_Details_alias").view("Shop_Alias");
     TWebServiceCodeGen generator("shop", model);
     int listings = model.tableListings;
@@ -203,7 +203,8 @@ TEST_F(ModelAndNamingTest, AliasViewsAskTheSourceEachTime) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(generator.IsAliasView(c.view), c.alias) << c.view;
-    EXPECT_EQ(model.tableListings, listings + 6);
+    // the entries the generator holds answer: the database is not listed again
+    EXPECT_EQ(model.tableListings, listings);
 }
 
 }  // namespace

@@ -134,9 +134,9 @@ TEST_F(ProjectValuesTest, DefaultsAtConstruction) {
     EXPECT_EQ(generator.Author, "");
     EXPECT_EQ(generator.DataFolder, install.path() + "/Data/");
     EXPECT_EQ(generator.TypeMapFile, install.path() + "/Data/GNPK_SQLTypes.txt");
-    EXPECT_EQ(generator.ModulePlaceholders.size(), 54u);
+    EXPECT_EQ(generator.ModulePlaceholders.size(), 60u);
     EXPECT_EQ(generator.ProjectPlaceholders.size(), 44u);
-    EXPECT_EQ(generator.FragmentPrefixes.size(), 9u);
+    EXPECT_EQ(generator.FragmentPrefixes.size(), 11u);
     const char* home = std::getenv("HOME");
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(generator.OutputFolder, std::string(home) + "/WebService1");

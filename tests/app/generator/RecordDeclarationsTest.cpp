@@ -62,45 +62,64 @@ TEST_F(RecordDeclarationsTest, FieldVarNameByKind) {
 
 TEST_F(RecordDeclarationsTest, CFieldDeclarations) {
     TWebServiceCodeGen generator("shop", model);
-    EXPECT_EQ(generator.CFieldDeclaration("Name", 12, false, 50), "char            sz_Name[51];");
-    EXPECT_EQ(generator.CFieldDeclaration("Name", 12, true, 50), "char            *sz_Name;");
-    EXPECT_EQ(generator.CFieldDeclaration("ID", 4, true, 0), "int             i_ID;");
-    EXPECT_EQ(generator.CFieldDeclaration("Rate", 6, false, 0), "float           f_Rate;");
-    EXPECT_EQ(generator.CFieldDeclaration("Created", 93, false, 0), "kt4_date_t      d_Created;");
-    EXPECT_EQ(generator.CFieldDeclaration("Created", 93, true, 0), "ns1__date_t      d_Created;");
-    EXPECT_EQ(generator.CFieldDeclaration("Active", -7, true, 0), "bool            b_Active;");
-    EXPECT_EQ(generator.CFieldDeclaration("Photo", -4, false, 0), "");
-    EXPECT_EQ(generator.CFieldDeclaration("Day", 91, false, 0), "");
-    // unbounded strings get 4000 characters, none more than 65535
-    EXPECT_EQ(generator.CFieldDeclaration("Memo", 12, false, -1), "char            sz_Memo[4001];");
-    EXPECT_EQ(generator.CFieldDeclaration("Memo", 12, false, 0), "char            sz_Memo[4001];");
-    EXPECT_EQ(generator.CFieldDeclaration("Memo", 12, false, 65535),
-              "char            sz_Memo[65536];");
-    EXPECT_EQ(generator.CFieldDeclaration("Memo", 12, false, 70000),
-              "char            sz_Memo[65536];");
-    EXPECT_EQ(generator.CFieldDeclaration("Memo", 12, true, 0), "char            *sz_Memo;");
-    EXPECT_EQ(generator.DelphiStructureField("Memo", 12, 0),
-              "sz_Memo:" + sp(20) + "Array [0..4000] of Char;");
-    EXPECT_EQ(generator.DelphiStructureField("Memo", 12, 100000),
-              "sz_Memo:" + sp(20) + "Array [0..65535] of Char;");
+    struct Case {
+        const char* name;
+        int code;
+        bool forService;
+        int size;
+        const char* expected;
+    } cases[] = {
+        // a sized text holds its characters of UTF-8: four bytes each and the terminator
+        {"Name", 12, false, 50, "char            sz_Name[201];"},
+        {"Name", 12, false, 1, "char            sz_Name[5];"},
+        {"Memo", 12, false, 4000, "char            sz_Memo[16001];"},
+        // unbounded and larger texts are held whole, behind a pointer
+        {"Memo", 12, false, 4001, "const char*     sz_Memo;"},
+        {"Memo", 12, false, 0, "const char*     sz_Memo;"},
+        {"Memo", 12, false, -1, "const char*     sz_Memo;"},
+        {"Name", 12, true, 50, "char            *sz_Name;"},
+        {"ID", 4, false, 0, "int             i_ID;"},
+        {"ID", 4, true, 0, "int             *i_ID;"},
+        {"Big", -5, false, 0, "int64_t         i_Big;"},
+        {"Big", -5, true, 0, "int64_t         *i_Big;"},
+        {"Rate", 6, false, 0, "double          f_Rate;"},
+        {"Rate", 3, true, 0, "double          *f_Rate;"},
+        {"Created", 93, false, 0, "kt4_date_t      d_Created;"},
+        {"Created", 93, true, 0, "ns1__date_t      *d_Created;"},
+        {"Active", -7, false, 0, "bool            b_Active;"},
+        {"Active", -7, true, 0, "bool            *b_Active;"},
+        {"Photo", -4, false, 0, ""},
+        {"Day", 91, true, 0, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(generator.CFieldDeclaration(c.name, c.code, c.forService, c.size), c.expected)
+            << c.name << " " << c.code << " " << c.size;
+    EXPECT_EQ(generator.DelphiStructureField("Memo", 12, 10),
+              "sz_Memo:" + sp(20) + "Array [0..40] of AnsiChar;");
+    EXPECT_EQ(generator.DelphiStructureField("Memo", 12, 0), "sz_Memo:" + sp(20) + "PAnsiChar;");
+    EXPECT_EQ(generator.DelphiStructureField("Big", -5, 0), "i_Big:" + sp(21) + " Int64;");
+    EXPECT_EQ(generator.DelphiRecordField("Big", -5), "i_Big:" + sp(30) + "Int64;");
 }
 
 TEST_F(RecordDeclarationsTest, CustomerRecords) {
     TWebServiceCodeGen generator("shop", model);
+    // members, a date's fraction beside it, then one NULL flag per column (Photo's too)
     EXPECT_EQ(generator.BuildRecordStructure(0),
               "\r\n"
               "  int             i_ID;\r\n"
-              "  char            sz_Name[51];\r\n"
+              "  char            sz_Name[201];\r\n"
               "  kt4_date_t      d_Created;\r\n"
-              "  bool            b_Active;\r\n");
+              "  int32_t         ns_Created;\r\n"
+              "  bool            b_Active;\r\n"
+              "  unsigned char   is_null[5];\r\n");
     EXPECT_EQ(generator.BuildServiceStructure(0),
               "\r\n"
-              "  int             i_ID;\r\n"
+              "  int             *i_ID;\r\n"
               "  char            *sz_Name;\r\n"
-              "  ns1__date_t      d_Created;\r\n"
-              "  bool            b_Active;\r\n");
+              "  ns1__date_t      *d_Created;\r\n"
+              "  bool            *b_Active;\r\n");
     generator.Namespace = "abc";
-    EXPECT_NE(generator.BuildServiceStructure(0).find("\r\n  abc__date_t      d_Created;\r\n"),
+    EXPECT_NE(generator.BuildServiceStructure(0).find("\r\n  abc__date_t      *d_Created;\r\n"),
               std::string::npos);
 }
 
@@ -117,8 +136,14 @@ TEST_F(RecordDeclarationsTest, CustomerDelphiRecords) {
                   "  d_Created:" +
                   sp(26) +
                   "kt4_date_delphi;\r\n"
+                  "  ns_Created:" +
+                  sp(25) +
+                  "Integer;\r\n"
                   "  b_Active:" +
-                  sp(27) + "Boolean;\r\n");
+                  sp(27) +
+                  "Boolean;\r\n"
+                  "  is_null:" +
+                  sp(28) + "array [0..4] of Boolean;\r\n");
     EXPECT_EQ(generator.BuildDelphiStructure(0),
               "\r\n"
               "  i_ID:" +
@@ -126,14 +151,20 @@ TEST_F(RecordDeclarationsTest, CustomerDelphiRecords) {
                   " Integer;\r\n"
                   "  sz_Name:" +
                   sp(20) +
-                  "Array [0..50] of Char;\r\n"
+                  "Array [0..200] of AnsiChar;\r\n"
                   "  d_Created:" +
                   sp(17) +
                   " kt4_date_t;\r\n"
+                  "  ns_Created:" +
+                  sp(17) +
+                  " Integer;\r\n"
                   "  b_Active:" +
-                  sp(18) + " Boolean;\r\n");
-    EXPECT_EQ(generator.DelphiRecordField("Rate", 8), "f_Rate:" + sp(29) + "Single;");
-    EXPECT_EQ(generator.DelphiStructureField("Rate", 8, 0), "f_Rate:" + sp(20) + " Single;");
+                  sp(18) +
+                  " Boolean;\r\n"
+                  "  is_null:" +
+                  sp(20) + "Array [0..4] of Byte;\r\n");
+    EXPECT_EQ(generator.DelphiRecordField("Rate", 8), "f_Rate:" + sp(29) + "Double;");
+    EXPECT_EQ(generator.DelphiStructureField("Rate", 8, 0), "f_Rate:" + sp(20) + " Double;");
     // names of 24 characters and more leave no gap
     std::string longName(30, 'x');
     EXPECT_EQ(generator.DelphiStructureField(longName, 4, 0), "i_" + longName + ": Integer;");
@@ -144,7 +175,10 @@ TEST_F(RecordDeclarationsTest, UnsupportedAndIgnoredColumnsLeaveNoMember) {
     for (auto build :
          {&TWebServiceCodeGen::BuildRecordStructure, &TWebServiceCodeGen::BuildServiceStructure,
           &TWebServiceCodeGen::BuildDelphiRecord, &TWebServiceCodeGen::BuildDelphiStructure}) {
-        EXPECT_EQ((generator.*build)(1), "\r\n");
+        // nothing but the NULL flags, in the records that have them
+        const std::string pictures = (generator.*build)(1);
+        EXPECT_EQ(pictures.find("Photo"), std::string::npos) << pictures;
+        EXPECT_EQ(pictures.find("Scan"), std::string::npos) << pictures;
         std::string diary = (generator.*build)(2);
         EXPECT_EQ(diary.find("Day"), std::string::npos) << diary;
         EXPECT_NE(diary.find("Note"), std::string::npos) << diary;

@@ -55,7 +55,8 @@ std::map<std::string, FilledEntry> fillSample(BackendKind kind, const std::strin
             bool string = gen::kindOfCode(code) == gen::TypeKind::String;
             result.signature += column.ColumnName + ":" + std::to_string(code) + ":" +
                                 (string ? std::to_string(column.ColumnSize) : "") + ":" +
-                                std::to_string(column.IsIdentity) + " ";
+                                std::to_string(column.IsIdentity) + ":" +
+                                std::to_string(column.KeyPosition) + " ";
         }
         std::string text = generator.FillModuleTemplate(static_cast<int>(i), templatePath, false);
         result.text = gen::replaceAll(text, backend->databaseName(), "shop");
@@ -85,24 +86,30 @@ TEST(SampleDatabase, EntriesThatAgreeOnEveryServerGiveTheSameText) {
         EXPECT_EQ(entries["product_list"].text.find("table only"), std::string::npos);
         EXPECT_NE(entries["customers"].text.find("table only"), std::string::npos);
     }
-    const auto& sqlite = byServer[BackendKind::SQLite];
+    // SQLite's integers are 64 bits wide, so its entries agree with the others' only where they
+    // hold no integer: the servers are compared with PostgreSQL where it ran
+    const bool allServers =
+        !byServer[BackendKind::PostgreSQL].empty() && !byServer[BackendKind::MariaDB].empty();
+    const auto& references = byServer[allServers ? BackendKind::PostgreSQL : BackendKind::SQLite];
     int compared = 0;
-    for (const auto& [name, reference] : sqlite) {
+    for (const auto& [name, reference] : references) {
         bool agree = true;
         for (auto& [kind, entries] : byServer) {
+            if (allServers && kind == BackendKind::SQLite)
+                continue;
             auto found = entries.find(name);
-            agree =
-                agree && found != entries.end() && found->second.signature == reference.signature;
+            agree = agree && (entries.empty() || (found != entries.end() &&
+                                                  found->second.signature == reference.signature));
         }
         if (!agree)
             continue;
         ++compared;
         for (auto& [kind, entries] : byServer)
-            EXPECT_EQ(entries[name].text, reference.text) << name << " on " << backendName(kind);
+            if (!entries.empty() && !(allServers && kind == BackendKind::SQLite))
+                EXPECT_EQ(entries[name].text, reference.text)
+                    << name << " on " << backendName(kind);
     }
-    bool allServers =
-        !byServer[BackendKind::PostgreSQL].empty() && !byServer[BackendKind::MariaDB].empty();
-    // product_list and "Customer Orders" agree on all three
+    // product_list and "Customer Orders" agree on PostgreSQL and MariaDB
     if (allServers) {
         EXPECT_GE(compared, 2);
     }

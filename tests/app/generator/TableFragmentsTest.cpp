@@ -57,54 +57,45 @@ TEST_F(TableFragmentsTest, ConstantsOf48CharactersAndMoreHaveNoGap) {
 
 TEST_F(TableFragmentsTest, CustomerFillRecord) {
     TWebServiceCodeGen generator("shop", model);
-    EXPECT_EQ(
-        generator.BuildFillRecord(0),
-        "\r\n\r\n// i_ID\r\n"
-        "try \r\n"
-        " {\r\n"
-        "  field_pos = m_Command.Field(CUSTOMER_ID).Pos();\r\n"
-        "  rec_ptr->i_ID = m_Command.Field(field_pos).asLong();\r\n"
-        " }\r\n"
-        "catch (SAException &) {}"
-        "\r\n\r\n// sz_Name\r\n"
-        "try\r\n"
-        " {\r\n"
-        "  field_pos = m_Command.Field(CUSTOMER_NAME).Pos();\r\n"
-        "  strncpy(rec_ptr->sz_Name, m_Command.Field(field_pos).asString(), "
-        "sizeof(rec_ptr->sz_Name)-1);\r\n"
-        " }\r\n"
-        "catch(SAException &) {}"
-        "\r\n\r\n// d_Created\r\n"
-        "try\r\n"
-        " {\r\n"
-        "  field_pos = m_Command.Field(CUSTOMER_CREATED).Pos();\r\n"
-        "  if( m_Command.Field(field_pos).isNull() ) \r\n"
-        "   {\r\n"
-        "     rec_ptr->d_Created.valid = -1; \r\n"
-        "   }\r\n"
-        "  else\r\n"
-        "   {\r\n"
-        "     rec_ptr->d_Created.date_time = m_Command.Field(CUSTOMER_CREATED).asDateTime();\r\n"
-        "     rec_ptr->d_Created.date_time.tm_year += 1900;\r\n"
-        "     rec_ptr->d_Created.date_time.tm_mon += 1;\r\n"
-        "     rec_ptr->d_Created.valid = 1;\r\n"
-        "   }\r\n"
-        " }\r\n"
-        "catch(SAException &) {}");
+    // every read sets the column's NULL flag and fails, naming the column, where a value does not
+    // fit its member
+    EXPECT_EQ(generator.BuildFillRecord(0),
+              "\r\n\r\n// i_ID\r\n"
+              "field_pos = m_Command.Field(CUSTOMER_ID).Pos();\r\n"
+              "rec_ptr->i_ID = kt4gen::ReadInt32(m_Command.Field(field_pos), TableName(), "
+              "&rec_ptr->is_null[0]);"
+              "\r\n\r\n// sz_Name\r\n"
+              "field_pos = m_Command.Field(CUSTOMER_NAME).Pos();\r\n"
+              "kt4gen::ReadText(m_Command.Field(field_pos), TableName(), rec_ptr->sz_Name, "
+              "sizeof(rec_ptr->sz_Name), &rec_ptr->is_null[1]);"
+              "\r\n\r\n// d_Created\r\n"
+              "field_pos = m_Command.Field(CUSTOMER_CREATED).Pos();\r\n"
+              "kt4gen::ReadDate(m_Command.Field(field_pos), TableName(), &rec_ptr->d_Created, "
+              "&rec_ptr->ns_Created, &rec_ptr->is_null[2]);");
 }
 
-TEST_F(TableFragmentsTest, FillRecordReadsFloatingAndBooleanColumns) {
-    model.table("Rates", {column("Rate", "money"), column("Ok", "bit")});
+TEST_F(TableFragmentsTest, FillRecordReadsEachKind) {
+    model.table("Rates", {column("Rate", "money"), column("Ok", "bit"), column("Big", "bigint"),
+                          column("Memo", "varchar", 0)});
     TWebServiceCodeGen generator("shop", model);
     EXPECT_EQ(generator.BuildFillRecord(5),
-              "\r\n\r\n// f_Rate\r\ntry\r\n {\r\n"
-              "  field_pos = m_Command.Field(RATES_RATE).Pos();\r\n"
-              "  rec_ptr->f_Rate = m_Command.Field(field_pos).asDouble();\r\n"
-              " }\r\ncatch(SAException &) {}"
-              "\r\n\r\n// b_Ok\r\ntry\r\n {\r\n"
-              "  field_pos = m_Command.Field(RATES_OK).Pos();\r\n"
-              "  rec_ptr->b_Ok = m_Command.Field(field_pos).asBool();\r\n"
-              " }\r\ncatch(SAException &) {}");
+              "\r\n\r\n// f_Rate\r\n"
+              "field_pos = m_Command.Field(RATES_RATE).Pos();\r\n"
+              "rec_ptr->f_Rate = kt4gen::ReadDouble(m_Command.Field(field_pos), TableName(), "
+              "&rec_ptr->is_null[0]);"
+              "\r\n\r\n// b_Ok\r\n"
+              "field_pos = m_Command.Field(RATES_OK).Pos();\r\n"
+              "rec_ptr->b_Ok = kt4gen::ReadBool(m_Command.Field(field_pos), TableName(), "
+              "&rec_ptr->is_null[1]);"
+              "\r\n\r\n// i_Big\r\n"
+              "field_pos = m_Command.Field(RATES_BIG).Pos();\r\n"
+              "rec_ptr->i_Big = kt4gen::ReadInt64(m_Command.Field(field_pos), TableName(), "
+              "&rec_ptr->is_null[2]);"
+              // an unbounded text is kept whole by the object
+              "\r\n\r\n// sz_Memo\r\n"
+              "field_pos = m_Command.Field(RATES_MEMO).Pos();\r\n"
+              "rec_ptr->sz_Memo = kt4gen::KeepText(m_Command.Field(field_pos), text_store, "
+              "&rec_ptr->is_null[3]);");
 }
 
 TEST_F(TableFragmentsTest, ColumnPositionsNameEveryColumn) {
@@ -127,28 +118,22 @@ TEST_F(TableFragmentsTest, ColumnPositionsNameEveryColumn) {
 
 TEST_F(TableFragmentsTest, CustomerRecordSetAddressesTheArrayElement) {
     TWebServiceCodeGen generator("shop", model);
-    EXPECT_EQ(
-        generator.BuildFillRecordSet(0),
-        "\r\n"
-        "\r\n// i_ID\r\nif (field_pos[0]!=-1){\r\n"
-        "m_RecordSet[counter-start].i_ID = m_Command.Field(field_pos[0]).asLong();"
-        "\r\n}"
-        "\r\n// sz_Name\r\nif (field_pos[1]!=-1){\r\n"
-        "strncpy(m_RecordSet[counter-start].sz_Name, m_Command.Field(field_pos[1]).asString(), "
-        "sizeof(m_RecordSet[counter-start].sz_Name)-1);"
-        "\r\n}"
-        "\r\n// d_Created\r\nif (field_pos[2]!=-1){\r\n"
-        "if( m_Command.Field(field_pos[2]).isNull() ) { "
-        "m_RecordSet[counter-start].d_Created.valid = -1; }\r\n"
-        " else\r\n"
-        "{\r\n"
-        " m_RecordSet[counter-start].d_Created.date_time = "
-        "m_Command.Field(field_pos[2]).asDateTime();\r\n"
-        " m_RecordSet[counter-start].d_Created.date_time.tm_year += 1900;\r\n"
-        " m_RecordSet[counter-start].d_Created.date_time.tm_mon += 1;\r\n"
-        " m_RecordSet[counter-start].d_Created.valid = 1;\r\n"
-        "}\r\n"
-        "\r\n}");
+    EXPECT_EQ(generator.BuildFillRecordSet(0),
+              "\r\n"
+              "\r\n// i_ID\r\nif (field_pos[0]!=-1){\r\n"
+              "m_RecordSet[counter-start].i_ID = kt4gen::ReadInt32(m_Command.Field(field_pos[0]), "
+              "TableName(), &m_RecordSet[counter-start].is_null[0]);"
+              "\r\n}"
+              "\r\n// sz_Name\r\nif (field_pos[1]!=-1){\r\n"
+              "kt4gen::ReadText(m_Command.Field(field_pos[1]), TableName(), "
+              "m_RecordSet[counter-start].sz_Name, sizeof(m_RecordSet[counter-start].sz_Name), "
+              "&m_RecordSet[counter-start].is_null[1]);"
+              "\r\n}"
+              "\r\n// d_Created\r\nif (field_pos[2]!=-1){\r\n"
+              "kt4gen::ReadDate(m_Command.Field(field_pos[2]), TableName(), "
+              "&m_RecordSet[counter-start].d_Created, &m_RecordSet[counter-start].ns_Created, "
+              "&m_RecordSet[counter-start].is_null[2]);"
+              "\r\n}");
     EXPECT_EQ(generator.BuildFillRecordSet(0).find("rec_ptr->"), std::string::npos);
 }
 
@@ -157,9 +142,11 @@ TEST_F(TableFragmentsTest, RecordSetKeepsPositionsOfSkippedColumns) {
     EXPECT_EQ(generator.BuildFillRecordSet(3),
               "\r\n"
               "\r\n// i_A\r\nif (field_pos[0]!=-1){\r\n"
-              "m_RecordSet[counter-start].i_A = m_Command.Field(field_pos[0]).asLong();\r\n}"
+              "m_RecordSet[counter-start].i_A = kt4gen::ReadInt32(m_Command.Field(field_pos[0]), "
+              "TableName(), &m_RecordSet[counter-start].is_null[0]);\r\n}"
               "\r\n// f_B\r\nif (field_pos[3]!=-1){\r\n"
-              "m_RecordSet[counter-start].f_B = m_Command.Field(field_pos[3]).asDouble();\r\n}");
+              "m_RecordSet[counter-start].f_B = kt4gen::ReadDouble(m_Command.Field(field_pos[3]), "
+              "TableName(), &m_RecordSet[counter-start].is_null[3]);\r\n}");
 }
 
 TEST_F(TableFragmentsTest, Statements) {
@@ -169,20 +156,29 @@ TEST_F(TableFragmentsTest, Statements) {
         const char* insert;
         const char* update;
     } cases[] = {
-        {0, "\r\nsql_stmt += \"Name, \";\r\nsql_stmt += \"Created) values(:1, :2)\";\r\n",
-         "\r\nsql_stmt += \"Name=:1, \";\r\nsql_stmt += \"Created=:2 \";"},
+        // every column name quoted for the server at run time, through its constant
+        {0,
+         "\r\nsql_stmt += quoted(CUSTOMER_NAME) + \", \";\r\n"
+         "sql_stmt += quoted(CUSTOMER_CREATED) + \") values(:1, :2)\";\r\n",
+         "\r\nsql_stmt += quoted(CUSTOMER_NAME) + \"=:1, \";\r\n"
+         "sql_stmt += quoted(CUSTOMER_CREATED) + \"=:2 \";"},
         // identity column last: the closing text goes with the last other column
-        {1, "\r\nsql_stmt += \"Qty, \";\r\nsql_stmt += \"Item) values(:1, :2)\";\r\n",
-         "\r\nsql_stmt += \"Qty=:1, \";\r\nsql_stmt += \"Item=:2 \";"},
+        {1,
+         "\r\nsql_stmt += quoted(LINE_QTY) + \", \";\r\n"
+         "sql_stmt += quoted(LINE_ITEM) + \") values(:1, :2)\";\r\n",
+         "\r\nsql_stmt += quoted(LINE_QTY) + \"=:1, \";\r\n"
+         "sql_stmt += quoted(LINE_ITEM) + \"=:2 \";"},
         // identity column alone
         {2, "\r\n", "\r\n"},
-        // unsupported and ignored columns keep their numbers
+        // unsupported and ignored columns keep their numbers; an update keeps their values
         {3,
-         "\r\nsql_stmt += \"A, \";\r\nsql_stmt += \"Photo, \";\r\nsql_stmt += \"Day, \";\r\n"
-         "sql_stmt += \"B) values(:1, :2, :3, :4)\";\r\n",
-         "\r\nsql_stmt += \"A=:1, \";\r\nsql_stmt += \"Photo=:2, \";\r\nsql_stmt += \"Day=:3, "
-         "\";\r\n"
-         "sql_stmt += \"B=:4 \";"},
+         "\r\nsql_stmt += quoted(DOC_A) + \", \";\r\nsql_stmt += quoted(DOC_PHOTO) + \", \";\r\n"
+         "sql_stmt += quoted(DOC_DAY) + \", \";\r\n"
+         "sql_stmt += quoted(DOC_B) + \") values(:1, :2, :3, :4)\";\r\n",
+         "\r\nsql_stmt += quoted(DOC_A) + \"=:1, \";\r\n"
+         "sql_stmt += quoted(DOC_PHOTO) + \"=\" + quoted(DOC_PHOTO) + \", \";\r\n"
+         "sql_stmt += quoted(DOC_DAY) + \"=\" + quoted(DOC_DAY) + \", \";\r\n"
+         "sql_stmt += quoted(DOC_B) + \"=:4 \";"},
         {4, "\r\n", "\r\n"},
     };
     for (const Case& c : cases) {
@@ -193,48 +189,48 @@ TEST_F(TableFragmentsTest, Statements) {
 
 TEST_F(TableFragmentsTest, CustomerStatementParams) {
     TWebServiceCodeGen generator("shop", model);
+    // a flagged column binds NULL; a date binds NULL for valid -1 and refuses any valid but 1
     EXPECT_EQ(generator.BuildStatementParams(0),
               "\r\n"
               "\r\n"
               "\r\n// sz_Name\r\n"
-              "m_Command.Param(1).setAsString() = rec_ptr->sz_Name;"
+              "kt4gen::BindText(m_Command.Param(1), rec_ptr->sz_Name, sizeof(rec_ptr->sz_Name), "
+              "rec_ptr->is_null[1]);"
               "\r\n"
               "\r\n// d_Created\r\n"
-              "if( rec_ptr->d_Created.valid == 0 ) \r\n"
-              " {\r\n"
-              "   m_Command.Param(2).setAsDateTime() = SADateTime::currentDateTime(); \r\n"
-              " }\r\n"
-              "else if( rec_ptr->d_Created.valid == 1 ) // use user values\r\n"
-              " {\r\n"
-              "  d = rec_ptr->d_Created.date_time;\r\n"
-              "  m_Command.Param(2).setAsDateTime() = SADateTime(d.tm_year, d.tm_mon, d.tm_mday, "
-              "d.tm_hour, d.tm_min, d.tm_sec);\r\n"
-              " }\r\n"
-              " else if( rec_ptr->d_Created.valid == -1 ) \r\n"
-              "  m_Command.Param(2).setAsNull();");
+              "kt4gen::BindDate(m_Command.Param(2), rec_ptr->d_Created, rec_ptr->ns_Created, "
+              "rec_ptr->is_null[2], TableName(), CUSTOMER_CREATED, false);");
 }
 
 TEST_F(TableFragmentsTest, ParamsSkipUnsupportedColumnsButCountThem) {
     TWebServiceCodeGen generator("shop", model);
     EXPECT_EQ(generator.BuildStatementParams(3),
               "\r\n"
-              "\r\n\r\n// i_A\r\nm_Command.Param(1).setAsLong() = rec_ptr->i_A;"
+              "\r\n\r\n// i_A\r\n"
+              "kt4gen::BindInteger(m_Command.Param(1), rec_ptr->i_A, rec_ptr->is_null[0]);"
               "\r\n"
               "\r\n"
-              "\r\n\r\n// f_B\r\nm_Command.Param(4).setAsDouble() = rec_ptr->f_B;");
+              "\r\n\r\n// f_B\r\n"
+              "kt4gen::BindDouble(m_Command.Param(4), rec_ptr->f_B, rec_ptr->is_null[3]);");
     EXPECT_EQ(generator.BuildStatementParams(2), "\r\n");
-    model.table("Flags", {column("On", "bit")});
+    model.table("Flags", {column("On", "bit"), column("Memo", "varchar", 0)});
     TWebServiceCodeGen withFlags("shop", model);
     EXPECT_EQ(withFlags.BuildStatementParams(5),
-              "\r\n\r\n\r\n// b_On\r\nm_Command.Param(1).setAsBool() = rec_ptr->b_On;");
+              "\r\n\r\n\r\n// b_On\r\n"
+              "kt4gen::BindBool(m_Command.Param(1), rec_ptr->b_On, rec_ptr->is_null[0]);"
+              "\r\n\r\n// sz_Memo\r\n"
+              "kt4gen::BindText(m_Command.Param(2), rec_ptr->sz_Memo, rec_ptr->is_null[1]);");
 }
 
 TEST_F(TableFragmentsTest, ColumnNameTypeTable) {
     TWebServiceCodeGen generator("shop", model);
+    // constant, type code, identity, place in the primary key
     EXPECT_EQ(generator.BuildColumnNameTypeTable(0),
-              "\r\n{CUSTOMER_ID,4},\r\n{CUSTOMER_NAME,12},\r\n{CUSTOMER_CREATED,93},\r\n");
-    EXPECT_EQ(generator.BuildColumnNameTypeTable(3),
-              "\r\n{DOC_A,4},\r\n{DOC_PHOTO,-4},\r\n{DOC_DAY,91},\r\n{DOC_B,6},\r\n");
+              "\r\n{CUSTOMER_ID,4,1,0},\r\n{CUSTOMER_NAME,12,0,0},\r\n"
+              "{CUSTOMER_CREATED,93,0,0},\r\n");
+    EXPECT_EQ(
+        generator.BuildColumnNameTypeTable(3),
+        "\r\n{DOC_A,4,0,0},\r\n{DOC_PHOTO,-4,0,0},\r\n{DOC_DAY,91,0,0},\r\n{DOC_B,6,0,0},\r\n");
 }
 
 }  // namespace

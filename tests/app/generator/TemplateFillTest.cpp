@@ -125,7 +125,9 @@ TEST_P(TemplateFillTest, EveryFragmentPlaceholderIsIndented) {
     std::string filled = fill(generator, 0, text);
     for (const std::string& prefix : generator.FragmentPrefixes.values)
         EXPECT_EQ(prefix, "  ");
-    EXPECT_NE(filled.find("\r\n  \r\n  // i_ID\r\n  try \r\n   {\r\n"), std::string::npos);
+    EXPECT_NE(filled.find("\r\n  \r\n  // i_ID\r\n  field_pos = m_Command.Field("),
+              std::string::npos)
+        << filled;
 }
 
 TEST_P(TemplateFillTest, TableOnlyBlocks) {
@@ -146,6 +148,35 @@ TEST_P(TemplateFillTest, TableOnlyBlocks) {
         {2, "a\r\nkeep b Order_Details_alias\r\nc rest of line\r\nd\r\ne\r\nf\r\n"},
         // any other view loses them, with the rest of the end marker's line
         {3, "a\r\nkeep \r\nd\r\n\r\nf\r\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fill(generator, c.index, text), c.expected) << c.index;
+}
+
+TEST_P(TemplateFillTest, KeyOnlyBlocks) {
+    // the table's key serves its alias view, whose columns are the table's
+    ArrayOfTableColumns keyed = {column("Qty", "int")};
+    keyed[0].KeyPosition = 1;
+    model = FixtureModel();
+    model.table("Customer", customerColumns())
+        .table("Order Details", keyed)
+        .view("Order_Details_alias", {column("Qty", "int")})
+        .view("Open Orders", {column("Qty", "int")});
+    TWebServiceCodeGen generator = makeGenerator();
+    EXPECT_EQ(generator.Modules[2].Columns[0].KeyPosition, 1);
+    const std::string text =
+        "a<KEY_ONLY>b\r\nc</KEY_ONLY>d\r\n<TABLE_ONLY>t<KEY_ONLY>k</KEY_ONLY>\r\n"
+        "</TABLE_ONLY>e\r\n";
+    struct Case {
+        int index;
+        std::string expected;
+    } cases[] = {
+        // a table without a key loses the blocks, with the rest of the end marker's line
+        {0, "a\r\nt\r\ne\r\n"},
+        {1, "ab\r\ncd\r\ntk\r\ne\r\n"},
+        {2, "ab\r\ncd\r\ntk\r\ne\r\n"},
+        // a view that is no alias view has no key and no table blocks
+        {3, "a\r\n\r\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(fill(generator, c.index, text), c.expected) << c.index;

@@ -67,24 +67,34 @@ std::vector<Refusal> refusals() {
         {"ModuleNamesEqualIgnoringCase", [](RunHarness& h, Rows&) { renameModule(h, 0, "orders"); },
          "The module names \"orders\" (of \"Customer\") and \"Orders\" (of \"Orders\") are equal "
          "when case is ignored"},
+        {"ModulesWhoseOperationsWouldClash",
+         [](RunHarness& h, Rows&) { renameModule(h, 0, "OrdersList"); },
+         "give the web service two operations named \"GetOrdersList\""},
+        // names that are no identifiers get identifiers of their own in generated code
         {"ColumnWithABlank",
          [](RunHarness& h, Rows&) {
              h.model.table("Parcels", {column("Id", "int"), column("weight kg", "float")});
              h.makeRun();
          },
-         "The column \"weight kg\" of the table \"Parcels\" is not a C identifier"},
+         ""},
         {"ColumnThatWouldBreakOutOfALiteral",
          [](RunHarness& h, Rows&) {
              h.model.view("Report", {column("x\"); system(\"rm", "int")});
              h.makeRun();
          },
-         "The column \"x\"); system(\"rm\" of the view \"Report\""},
+         ""},
         {"TableNameWithAHyphen",
          [](RunHarness& h, Rows&) {
              h.model.table("Order-Lines", {column("Id", "int")});
              h.makeRun();
          },
-         "The name of the table \"Order-Lines\" is not a C identifier"},
+         ""},
+        {"TableNameThatWouldEndAComment",
+         [](RunHarness& h, Rows&) {
+             h.model.table("x*/y", {column("Id", "int")});
+             h.makeRun();
+         },
+         "The name of the table \"x*/y\" cannot be generated"},
         // only the entries that are generated count
         {"UncheckedEntryWithABadColumn",
          [](RunHarness& h, Rows& rows) {

@@ -132,17 +132,26 @@ TEST_P(CatalogReader, CallRecordFetchesAndReleases) {
     EXPECT_EQ(FreeMDColumnsClass(nullptr), 0);
 }
 
-TEST_P(CatalogReader, TextsAreCutToTheirFields) {
+TEST_P(CatalogReader, NamesTooLongForTheirFieldsFailOtherTextsAreCut) {
     backend->exec("CREATE TABLE long_texts (name VARCHAR(250), kind VARCHAR(20))");
     backend->exec("INSERT INTO long_texts VALUES ('" + std::string(200, 'a') + "', '0123456789X')");
+    // a cut name would name another column: the read fails and names the field
     char sql[] = "SELECT name AS COLUMN_NAME, kind AS TABLE_NAME FROM long_texts";
     CMDColumns columns(&record, sql);
     tag_md_columns_t row;
+    char error[512] = {};
+    EXPECT_EQ(columns.GetRecord(&row, error, sizeof error), KT4_FAILED);
+    EXPECT_NE(std::string(error).find("COLUMN_NAME"), std::string::npos) << error;
+    EXPECT_NE(std::string(error).find("200 bytes"), std::string::npos) << error;
+
+    char fitting[] = "SELECT kind AS COLUMN_NAME FROM long_texts";
+    CMDColumns fits(&record, fitting);
     std::memset(&row, 0x55, sizeof row);
-    ASSERT_EQ(columns.GetRecord(&row, nullptr, 0), 0);
-    EXPECT_EQ(std::string(row.column_name), std::string(128, 'a'));
+    ASSERT_EQ(fits.GetRecord(&row, nullptr, 0), 0);
+    EXPECT_STREQ(row.column_name, "0123456789X");
     EXPECT_EQ(row.ordinal_position, 0);  // the record was cleared first
 
+    // a flag such as the table type keeps what fits
     char tableSql[] = "SELECT kind AS TABLE_TYPE, kind AS TABLE_NAME FROM long_texts";
     CMDTables tables(&record, tableSql);
     tag_md_tables_t table{};

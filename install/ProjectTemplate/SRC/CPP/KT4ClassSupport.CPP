@@ -3,9 +3,30 @@
  */
 #include "KT4ClassSupport.H"
 
+#include <stdio.h>
+
+#include <limits>
 #include <vector>
 
 namespace kt4gen {
+
+namespace {
+
+/* Characters of UTF-8 text: the bytes that do not continue a character. */
+size_t CharacterCount(std::string_view text) {
+    size_t count = 0;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
+
+std::string ColumnOfTable(const SAField& field, const char* table) {
+    return "column \"" + field.Name().str() + "\" of table \"" + std::string(table ? table : "") +
+           "\"";
+}
+
+}  // namespace
 
 const kt4_column_t* FindColumn(const kt4_column_t* columns, const char* name) {
     if (!name)
@@ -18,57 +39,34 @@ const kt4_column_t* FindColumn(const kt4_column_t* columns, const char* name) {
 
 std::string QuoteIdentifier(SAClient_t client, const char* name) {
     const char quote = client == SA_MySQL_Client ? '`' : '"';
-    return std::string(1, quote) + name + quote;
+    std::string quoted(1, quote);
+    for (const char* c = name ? name : ""; *c; ++c) {
+        if (*c == quote)
+            quoted += quote;
+        quoted += *c;
+    }
+    return quoted + quote;
 }
 
-std::string IdentityColumn(const std::string& insert_statement, const kt4_column_t* columns) {
-    /* insert into "T" (a, b, c) values(:1, :2, :3) */
-    std::vector<std::string> listed;
-    const size_t open = insert_statement.find(" (");
-    const size_t close = insert_statement.find(") values(");
-    if (open != std::string::npos && close != std::string::npos && close > open) {
-        const std::string list = insert_statement.substr(open + 2, close - open - 2);
-        size_t start = 0;
-        while (start <= list.size()) {
-            size_t end = list.find(", ", start);
-            if (end == std::string::npos)
-                end = list.size();
-            listed.push_back(list.substr(start, end - start));
-            start = end + 2;
-        }
-    }
-    for (; columns && columns->name; ++columns) {
-        bool found = false;
-        for (const std::string& name : listed)
-            found = found || name == columns->name;
-        if (!found)
+std::string IdentityColumn(const kt4_column_t* columns) {
+    for (; columns && columns->name; ++columns)
+        if (columns->identity)
             return columns->name;
-    }
     return "";
 }
 
-std::string KeepUnboundColumns(const std::string& update_statement, const kt4_column_t* columns,
-                               const std::string& identity_column) {
-    std::string text = update_statement;
-    int number = 0;
-    for (; columns && columns->name; ++columns) {
-        if (identity_column == columns->name)
-            continue;
-        ++number;
-        if (IsReadableType(columns->type_code))
-            continue;
-        /* " name=:n, " or " name=:n " as the generator writes it */
-        const std::string assigned = std::string(columns->name) + "=:" + std::to_string(number);
-        for (const char* end : {", ", " "}) {
-            const size_t at = text.find(" " + assigned + end);
-            if (at != std::string::npos) {
-                text.replace(at + 1, assigned.size(),
-                             std::string(columns->name) + "=" + columns->name);
-                break;
-            }
-        }
+std::string PrimaryKeyCondition(SAClient_t client, const kt4_column_t* columns) {
+    std::string condition;
+    for (int position = 1;; ++position) {
+        const kt4_column_t* column = columns;
+        while (column && column->name && column->key_position != position)
+            ++column;
+        if (!column || !column->name)
+            return condition;
+        if (!condition.empty())
+            condition += " and ";
+        condition += QuoteIdentifier(client, column->name) + "=:key_" + std::to_string(position);
     }
-    return text;
 }
 
 bool LastIdentityValue(SAConnection& connection, int64_t* value) {
@@ -109,6 +107,173 @@ void CopyText(char* buffer, size_t size, const char* text) {
     if (length)
         memcpy(buffer, text, length);
     buffer[length] = '\0';
+}
+
+const char* TextStore::Keep(std::string_view text) {
+    m_texts.emplace_back(text);
+    return m_texts.back().c_str();
+}
+
+void TextStore::Clear() {
+    m_texts.clear();
+}
+
+void ReadText(const SAField& field, const char* table, char* buffer, size_t size,
+              unsigned char* is_null) {
+    buffer[0] = '\0';
+    *is_null = field.isNull() ? 1 : 0;
+    if (*is_null)
+        return;
+    const std::string_view text = field.asStringView();
+    if (text.size() >= size)
+        throw SAException(SAString("The value of " + ColumnOfTable(field, table) + " is " +
+                                   std::to_string(CharacterCount(text)) + " characters (" +
+                                   std::to_string(text.size()) +
+                                   " bytes) long; its member holds at most " +
+                                   std::to_string(size - 1) + " bytes."));
+    memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = '\0';
+}
+
+const char* KeepText(const SAField& field, TextStore& store, unsigned char* is_null) {
+    *is_null = field.isNull() ? 1 : 0;
+    return *is_null ? NULL : store.Keep(field.asStringView());
+}
+
+int ReadInt32(const SAField& field, const char* table, unsigned char* is_null) {
+    const int64_t value = ReadInt64(field, table, is_null);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        throw SAException(SAString("The value " + std::to_string(value) + " of " +
+                                   ColumnOfTable(field, table) +
+                                   " does not fit its 32-bit member."));
+    return static_cast<int>(value);
+}
+
+int64_t ReadInt64(const SAField& field, const char* table, unsigned char* is_null) {
+    *is_null = field.isNull() ? 1 : 0;
+    if (*is_null)
+        return 0;
+    try {
+        return field.asInt64();
+    } catch (const SAException& error) {
+        throw SAException(SAString("The value of " + ColumnOfTable(field, table) +
+                                   " does not fit its 64-bit member: " + error.ErrText().str()));
+    }
+}
+
+double ReadDouble(const SAField& field, const char* table, unsigned char* is_null) {
+    *is_null = field.isNull() ? 1 : 0;
+    if (*is_null)
+        return 0;
+    try {
+        return field.asDouble();
+    } catch (const SAException& error) {
+        throw SAException(SAString("The value of " + ColumnOfTable(field, table) +
+                                   " is no number: " + error.ErrText().str()));
+    }
+}
+
+bool ReadBool(const SAField& field, const char* table, unsigned char* is_null) {
+    *is_null = field.isNull() ? 1 : 0;
+    if (*is_null)
+        return false;
+    try {
+        return field.asBool();
+    } catch (const SAException& error) {
+        throw SAException(SAString("The value of " + ColumnOfTable(field, table) +
+                                   " is no truth value: " + error.ErrText().str()));
+    }
+}
+
+void ReadDate(const SAField& field, const char* table, kt4_date_t* date, int32_t* nanosecond,
+              unsigned char* is_null) {
+    memset(date, 0, sizeof *date);
+    *nanosecond = 0;
+    *is_null = field.isNull() ? 1 : 0;
+    if (*is_null) {
+        date->valid = -1;
+        return;
+    }
+    SADateTime value;
+    try {
+        value = field.asDateTime();
+    } catch (const SAException& error) {
+        throw SAException(SAString("The value of " + ColumnOfTable(field, table) +
+                                   " is no date: " + error.ErrText().str()));
+    }
+    date->date_time.tm_year = value.GetYear();
+    date->date_time.tm_mon = value.GetMonth();
+    date->date_time.tm_mday = value.GetDay();
+    date->date_time.tm_hour = value.GetHour();
+    date->date_time.tm_min = value.GetMinute();
+    date->date_time.tm_sec = value.GetSecond();
+    date->valid = 1;
+    *nanosecond = static_cast<int32_t>(value.Fraction());
+}
+
+void BindText(SAParam& param, const char* buffer, size_t size, unsigned char is_null) {
+    if (is_null)
+        param.setAsNull();
+    else
+        param.setAsString() = SAString(buffer, strnlen(buffer, size));
+}
+
+void BindText(SAParam& param, const char* text, unsigned char is_null) {
+    if (is_null || !text)
+        param.setAsNull();
+    else
+        param.setAsString() = SAString(text);
+}
+
+void BindInteger(SAParam& param, int value, unsigned char is_null) {
+    if (is_null)
+        param.setAsNull();
+    else
+        param.setAsLong() = value;
+}
+
+void BindInteger(SAParam& param, int64_t value, unsigned char is_null) {
+    if (is_null)
+        param.setAsNull();
+    else
+        param.setAsInt64() = value;
+}
+
+void BindDouble(SAParam& param, double value, unsigned char is_null) {
+    if (is_null)
+        param.setAsNull();
+    else
+        param.setAsDouble() = value;
+}
+
+void BindBool(SAParam& param, bool value, unsigned char is_null) {
+    if (is_null)
+        param.setAsNull();
+    else
+        param.setAsBool() = value;
+}
+
+void BindDate(SAParam& param, const kt4_date_t& date, int32_t nanosecond, unsigned char is_null,
+              const char* table, const char* column, bool date_only) {
+    if (is_null || date.valid == -1) {
+        param.setAsNull();
+        return;
+    }
+    if (date.valid != 1)
+        throw SAException(SAString("The date of column \"" + std::string(column) +
+                                   "\" of table \"" + std::string(table) + "\" has valid " +
+                                   std::to_string(date.valid) +
+                                   ": 1 stores its value, -1 stores NULL."));
+    const struct tm& t = date.date_time;
+    if (date_only) {
+        char text[32];
+        snprintf(text, sizeof text, "%04d-%02d-%02d", t.tm_year, t.tm_mon, t.tm_mday);
+        param.setAsString() = SAString(text);
+        return;
+    }
+    param.setAsDateTime() =
+        SADateTime(t.tm_year, t.tm_mon, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec,
+                   nanosecond > 0 ? static_cast<unsigned>(nanosecond) : 0u);
 }
 
 }  // namespace kt4gen

@@ -109,7 +109,27 @@ function kt4_write_blob(table, column, where, filename: PAnsiChar): Integer; cde
 function KT4MakeConnection(ServerType: Integer; const ConnectText, UserName, Password: AnsiString;
   var Connection: kt4_connection_t): Boolean;
 
+type
+  { a text that does not fit the C record's array of its column: it is never cut }
+  EKT4ValueTooLong = class(Exception);
+
+{ Copies Text into the C record's array Dest of Size bytes, terminated; raises EKT4ValueTooLong,
+  naming the column, when it does not fit. }
+procedure KT4CopyText(Dest: PAnsiChar; Size: Integer; const Text: AnsiString;
+  const Column: AnsiString);
+
 implementation
+
+procedure KT4CopyText(Dest: PAnsiChar; Size: Integer; const Text: AnsiString;
+  const Column: AnsiString);
+begin
+  if Length(Text) >= Size then
+    raise EKT4ValueTooLong.CreateFmt('the text for column "%s" is %d bytes long; the column ' +
+      'holds at most %d', [Column, Length(Text), Size - 1]);
+  FillChar(Dest^, Size, 0);
+  if Length(Text) > 0 then
+    Move(Text[1], Dest^, Length(Text));
+end;
 
 function CopyField(Dest: PAnsiChar; Size: Integer; const Text: AnsiString): Boolean;
 begin

@@ -1,7 +1,11 @@
 /*
  * KT4ClassSupport.H: what every generated data-access class shares: the date member of the
  * records, the column table, quoting of table and column names, the identity column and the
- * value a server gave it.
+ * value a server gave it, the primary key's condition, and the reading and binding of values.
+ *
+ * A value travels whole or not at all: NULL is carried both ways by the records' is_null flags,
+ * and a value that does not fit its member (a text longer than its array, a number wider than
+ * its integer) is an error naming the table and the column, never a cut.
  */
 #ifndef KT4_CLASS_SUPPORT_H
 #define KT4_CLASS_SUPPORT_H
@@ -10,7 +14,9 @@
 #include <string.h>
 #include <time.h>
 
+#include <deque>
 #include <string>
+#include <string_view>
 
 #include "Kt4Metadata.h"
 #include "SAClient.h"
@@ -21,17 +27,21 @@
 #endif
 
 /* A date and time member of a record. date_time holds the full year and the month counted from
-   1; valid is 1 for a value, -1 for NULL, and 0 asks the insert and update to store the current
-   date and time. */
+   1; valid is 1 for a value and -1 for NULL; a write refuses any other value. The record keeps
+   the fraction of a second beside it (ns_<name>, nanoseconds). */
 typedef struct kt4_date_t {
     struct tm date_time;
     int32_t valid;
 } kt4_date_t;
 
-/* One column of a generated class: its name and the type code of the type map. */
+/* One column of a generated class: its name, the type code of the type map, whether the server
+   numbers it itself (left out of inserts and updates) and its place in the primary key (1, 2,
+   ...; 0 when it is not part of it). */
 typedef struct kt4_column_t {
     const char* name;
     int type_code;
+    int identity;
+    int key_position;
 } kt4_column_t;
 
 namespace kt4gen {
@@ -56,18 +66,15 @@ inline bool IsReadableType(int type_code) {
 const kt4_column_t* FindColumn(const kt4_column_t* columns, const char* name);
 
 /* A table or column name as the server's SQL writes it: in back quotes for MySQL and MariaDB,
-   in double quotes elsewhere. The generator only accepts plain identifiers, so no quote
-   character can occur in the name. */
+   in double quotes elsewhere, a quote character inside the name doubled. */
 std::string QuoteIdentifier(SAClient_t client, const char* name);
 
-/* The identity column: the first column of the table that the insert statement leaves out, or ""
-   when it lists them all. */
-std::string IdentityColumn(const std::string& insert_statement, const kt4_column_t* columns);
+/* The first column the server numbers itself, or "" when the table has none. */
+std::string IdentityColumn(const kt4_column_t* columns);
 
-/* The update statement with every column that no record member binds (unsupported types) set to
-   itself, so that an update keeps its value instead of storing NULL. */
-std::string KeepUnboundColumns(const std::string& update_statement, const kt4_column_t* columns,
-                               const std::string& identity_column);
+/* "k1"=:key_1 and "k2"=:key_2 ... over the primary key's columns in key order; "" without a
+   key. */
+std::string PrimaryKeyCondition(SAClient_t client, const kt4_column_t* columns);
 
 /* The value the server gave the identity column of the last insert on this connection (SQLite,
    MySQL and MariaDB, SQL Server and Sybase). */
@@ -75,6 +82,42 @@ bool LastIdentityValue(SAConnection& connection, int64_t* value);
 
 /* At most size-1 bytes of text, always terminated. */
 void CopyText(char* buffer, size_t size, const char* text);
+
+/* The texts that a class keeps for the pointer members of its records (columns without a size
+   limit); valid until the store is cleared. */
+class TextStore {
+public:
+    const char* Keep(std::string_view text);
+    void Clear();
+
+private:
+    std::deque<std::string> m_texts;
+};
+
+/* Reading a field into a member. Each sets *is_null; a NULL leaves the member empty, 0, false or
+   a date with valid -1. They throw SAException, naming the table and the column, for a value that
+   does not fit. */
+void ReadText(const SAField& field, const char* table, char* buffer, size_t size,
+              unsigned char* is_null);
+const char* KeepText(const SAField& field, TextStore& store, unsigned char* is_null);
+int ReadInt32(const SAField& field, const char* table, unsigned char* is_null);
+int64_t ReadInt64(const SAField& field, const char* table, unsigned char* is_null);
+double ReadDouble(const SAField& field, const char* table, unsigned char* is_null);
+bool ReadBool(const SAField& field, const char* table, unsigned char* is_null);
+void ReadDate(const SAField& field, const char* table, kt4_date_t* date, int32_t* nanosecond,
+              unsigned char* is_null);
+
+/* Binding a member to a parameter: NULL when is_null is set. A text array is read up to its
+   terminator or its end. A date binds NULL for valid -1, its value for valid 1 and throws
+   SAException for anything else; date_only binds the date without the time. */
+void BindText(SAParam& param, const char* buffer, size_t size, unsigned char is_null);
+void BindText(SAParam& param, const char* text, unsigned char is_null);
+void BindInteger(SAParam& param, int value, unsigned char is_null);
+void BindInteger(SAParam& param, int64_t value, unsigned char is_null);
+void BindDouble(SAParam& param, double value, unsigned char is_null);
+void BindBool(SAParam& param, bool value, unsigned char is_null);
+void BindDate(SAParam& param, const kt4_date_t& date, int32_t nanosecond, unsigned char is_null,
+              const char* table, const char* column, bool date_only);
 
 }  // namespace kt4gen
 
