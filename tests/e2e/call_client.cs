@@ -2,6 +2,9 @@
 // together with this file) and prints the answer's rows, one a line, members separated by tabs,
 // in the form of the C# batch's own console client.
 //   mono call_client.exe URL OPERATION [KEY]
+// or reads every row of an entry and writes each back unchanged, by its own key, printing how
+// many rows it wrote:
+//   mono call_client.exe URL roundtrip ENTRY
 using System;
 using System.Collections;
 using System.Globalization;
@@ -18,6 +21,8 @@ class CallClient
             if (type.IsSubclassOf(typeof(SoapHttpClientProtocol)))
                 service = (SoapHttpClientProtocol)Activator.CreateInstance(type);
         service.Url = args[0];
+        if (args[1] == "roundtrip")
+            return RoundTrip(service, args[2]);
         MethodInfo method = service.GetType().GetMethod(args[1]);
         if (method == null)
         {
@@ -25,27 +30,90 @@ class CallClient
             return 1;
         }
         ParameterInfo[] parameters = method.GetParameters();
-        object[] request = null;
-        if (parameters.Length == 1 && parameters[0].ParameterType == typeof(string))
-            request = new object[] { args.Length > 2 ? args[2] : null };
-        else if (parameters.Length == 1)
-        {
-            // a wrapped request: its one string member takes the key
-            object wrapped = Activator.CreateInstance(parameters[0].ParameterType);
-            foreach (PropertyInfo property in wrapped.GetType().GetProperties())
-                if (property.PropertyType == typeof(string) && args.Length > 2)
-                    property.SetValue(wrapped, args[2], null);
-            request = new object[] { wrapped };
-        }
-        object answer = method.Invoke(service, request);
+        // the key goes to the one key element; the other elements are left out
+        object[] request = Defaults(parameters);
+        if (args.Length > 2)
+            for (int i = 0; i < parameters.Length; i++)
+                if (!parameters[i].Name.EndsWith("Specified"))
+                {
+                    request[i] = Convert.ChangeType(args[2], parameters[i].ParameterType,
+                                                    CultureInfo.InvariantCulture);
+                    break;
+                }
         // an answer object that carries the rows or the row as its one member
-        if (answer != null && !(answer is IEnumerable) && Values(answer).Count == 1)
-            answer = Values(answer)[0];
+        object answer = Unwrapped(method.Invoke(service, request));
         if (answer is IEnumerable && !(answer is string))
             foreach (object row in (IEnumerable)answer)
                 Console.WriteLine(RowText(row));
         else if (answer != null)
             Console.WriteLine(RowText(answer));
+        return 0;
+    }
+
+    // Every element left out: nothing for a reference, false for a ...Specified flag.
+    static object[] Defaults(ParameterInfo[] parameters)
+    {
+        object[] values = new object[parameters.Length];
+        for (int i = 0; i < parameters.Length; i++)
+            if (parameters[i].ParameterType.IsValueType)
+                values[i] = Activator.CreateInstance(parameters[i].ParameterType);
+        return values;
+    }
+
+    // The row's member named like the parameter (the proxy names both after the XML name).
+    static object MemberOf(object row, string name)
+    {
+        foreach (FieldInfo field in row.GetType().GetFields(BindingFlags.Public | BindingFlags.Instance))
+            if (field.Name == name)
+                return field.GetValue(row);
+        foreach (PropertyInfo property in row.GetType().GetProperties(BindingFlags.Public | BindingFlags.Instance))
+            if (property.Name == name)
+                return property.GetValue(row, null);
+        return null;
+    }
+
+    static object Unwrapped(object answer)
+    {
+        if (answer != null && !(answer is IEnumerable) && Values(answer).Count == 1)
+            return Values(answer)[0];
+        return answer;
+    }
+
+    static int RoundTrip(SoapHttpClientProtocol service, string entry)
+    {
+        Type type = service.GetType();
+        MethodInfo list = type.GetMethod("Get" + entry + "List");
+        MethodInfo get = type.GetMethod("Get" + entry);
+        MethodInfo update = type.GetMethod("Update" + entry);
+        object rows = Unwrapped(list.Invoke(service, Defaults(list.GetParameters())));
+        int written = 0;
+        if (rows == null)
+        {
+            Console.WriteLine(written);
+            return 0;
+        }
+        foreach (object row in (IEnumerable)rows)
+        {
+            ParameterInfo[] keys = get.GetParameters();
+            object[] key = new object[keys.Length];
+            for (int i = 0; i < keys.Length; i++)
+                key[i] = keys[i].Name.EndsWith("Specified") ? (object)true : MemberOf(row, keys[i].Name);
+            object one = Unwrapped(get.Invoke(service, key));
+            ParameterInfo[] parameters = update.GetParameters();
+            object[] values = new object[parameters.Length];
+            for (int i = 0; i < parameters.Length; i++)
+                values[i] = parameters[i].Name == "row" ? one
+                          : parameters[i].Name.EndsWith("Specified") ? (object)true
+                          : MemberOf(row, parameters[i].Name);
+            object changed = Unwrapped(update.Invoke(service, values));
+            if (Convert.ToInt32(changed, CultureInfo.InvariantCulture) != 1)
+            {
+                Console.Error.WriteLine("Update" + entry + " answered " + changed);
+                return 1;
+            }
+            written++;
+        }
+        Console.WriteLine(written);
         return 0;
     }
 
@@ -61,16 +129,27 @@ class CallClient
         return text.ToString();
     }
 
+    // The members in their declared order; a member whose ...Specified flag is false (an
+    // element the answer left out: NULL) as null.
     static ArrayList Values(object item)
     {
         ArrayList values = new ArrayList();
-        foreach (FieldInfo field in item.GetType().GetFields(BindingFlags.Public | BindingFlags.Instance))
+        Type type = item.GetType();
+        foreach (FieldInfo field in type.GetFields(BindingFlags.Public | BindingFlags.Instance))
             if (!field.Name.EndsWith("Specified"))
-                values.Add(field.GetValue(item));
+            {
+                FieldInfo specified = type.GetField(field.Name + "Specified");
+                bool absent = specified != null && !(bool)specified.GetValue(item);
+                values.Add(absent ? null : field.GetValue(item));
+            }
         if (values.Count == 0)
-            foreach (PropertyInfo property in item.GetType().GetProperties(BindingFlags.Public | BindingFlags.Instance))
+            foreach (PropertyInfo property in type.GetProperties(BindingFlags.Public | BindingFlags.Instance))
                 if (!property.Name.EndsWith("Specified"))
-                    values.Add(property.GetValue(item, null));
+                {
+                    PropertyInfo specified = type.GetProperty(property.Name + "Specified");
+                    bool absent = specified != null && !(bool)specified.GetValue(item, null);
+                    values.Add(absent ? null : property.GetValue(item, null));
+                }
         return values;
     }
 
@@ -84,16 +163,21 @@ class CallClient
             return (bool)value ? "1" : "0";
         if (value is float)
             return ((float)value).ToString("R", CultureInfo.InvariantCulture);
+        if (value is double)
+            return ((double)value).ToString("R", CultureInfo.InvariantCulture);
         if (value is IFormattable)
             return ((IFormattable)value).ToString(null, CultureInfo.InvariantCulture);
-        // a date: year, month, day, hour, minute, second, valid
+        // a date: year, month, day, hour, minute, second, valid and the nanoseconds
         ArrayList parts = Values(value);
-        if (parts.Count == 7)
+        if (parts.Count >= 7)
         {
-            if ((int)parts[6] != 1)
+            if (!(parts[6] is int) || (int)parts[6] != 1)
                 return "";
-            return String.Format(CultureInfo.InvariantCulture, "{0:D4}-{1:D2}-{2:D2} {3:D2}:{4:D2}:{5:D2}",
-                                 parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]);
+            string text = String.Format(CultureInfo.InvariantCulture, "{0:D4}-{1:D2}-{2:D2} {3:D2}:{4:D2}:{5:D2}",
+                                        parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]);
+            if (parts.Count > 7 && parts[7] is int && (int)parts[7] != 0)
+                text += String.Format(CultureInfo.InvariantCulture, ".{0:D9}", parts[7]);
+            return text;
         }
         return value.ToString();
     }

@@ -43,9 +43,9 @@ base.ENTRIES = {name: name for name in (
     "publishers", "authors", "genres", "books", "book_authors", "book_genres", "branches",
     "members", "copies", "loans", "reviews", "staff", "book_catalog")}
 base.LIST_ENTRY = "books"
-base.BY_KEY = ("books", "7", "WHERE id = 7")
-# a text key: the operations by key use the entry's first column
-TEXT_KEY = ("genres", "SCIFI", "WHERE code = 'SCIFI'")
+base.BY_KEY = ("books", {"i-id": 7}, "WHERE id = 7")
+# a text key
+TEXT_KEY = ("genres", {"sz-code": "SCIFI"}, "WHERE code = 'SCIFI'")
 
 # the custom function's rows: what the hand-written implementation below answers
 TOP_BOOKS = [("The Silent River", 3, 12.5, True), ("Glass Harbour", 1, 8.25, False)]
@@ -133,12 +133,12 @@ def top_books(rows):
 def check_by_keys(database, client, service):
     for entry, key, where in (base.BY_KEY, TEXT_KEY):
         members = base.members_of(client, entry)
-        row = service[xml_name("Get" + entry)](key=key)
+        row = service[xml_name("Get" + entry)](**key)
         expected = base.expected_rows(database, entry, members, where)
         check(row is not None and base.same_rows([k for _, k in members],
                                                  base.got_rows([row], members), expected),
               "Get%s(%s) answered %s, expected %s" % (entry, key, row, expected))
-    check(service.Getbooks(key="99999") is None, "Getbooks(99999) found a row")
+    check(service.Getbooks(**{"i-id": 99999}) is None, "Getbooks(99999) found a row")
     print("Get<Module> by key: a number key and a text key")
 
 
@@ -158,22 +158,13 @@ def check_csharp_calls(project, server_url, client, service, database):
 
     def same_lines(members, lines, rows):
         """Whether the C# client's lines show zeep's rows."""
-        expected = []
-        for row in rows:
-            texts = []
-            for (_, kind), value in zip(members, row):
-                if kind == "d":
-                    texts.append("" if value is None else
-                                 "%04d-%02d-%02d %02d:%02d:%02d" % value)
-                elif kind == "b":
-                    texts.append("1" if value else "0")
-                else:
-                    texts.append(str(value))
-            expected.append(texts)
+        expected = [[base.csharp_text(kind, value) for (_, kind), value in zip(members, row)]
+                    for row in rows]
         got = sorted(line.split("\t") for line in lines if line != "")
         expected.sort()
         return len(got) == len(expected) and all(
-            len(a) == len(b) and all(x == y or (k == "f" and abs(float(x) - float(y)) < 1e-4)
+            len(a) == len(b) and all(x == y or (k == "f" and x and y and
+                                                abs(float(x) - float(y)) < 1e-9)
                                      for x, y, (_, k) in zip(a, b, members))
             for a, b in zip(got, expected))
 
@@ -185,9 +176,9 @@ def check_csharp_calls(project, server_url, client, service, database):
         rows = base.got_rows(service[xml_name(operation)](), members)
         check(same_lines(members, lines, rows), "C#: %s printed %s" % (operation, lines))
     entry, key, where = base.BY_KEY
-    lines = run(["mono", program, server_url, "Get" + entry, key]).split("\n")
+    lines = run(["mono", program, server_url, "Get" + entry, str(list(key.values())[0])]).split("\n")
     members = base.members_of(client, entry)
-    rows = base.got_rows([service[xml_name("Get" + entry)](key=key)], members)
+    rows = base.got_rows([service[xml_name("Get" + entry)](**key)], members)
     check(same_lines(members, lines, rows), "C#: Get%s(%s) printed %s" % (entry, key, lines))
     lines = run(["mono", program, server_url, "TopBooks"]).strip("\n").split("\n")
     # the last four members: the type's String member also brings its buffer (baTitle)
@@ -228,18 +219,18 @@ def check_writes(database, client, service):
     check(added[0][header.index("active")].lower() in ("1", "t", "true"),
           "the inserted boolean is %s" % added[0][header.index("active")])
 
-    changed = service.Updatemembers(key=str(new_id), row=table_row(client, "members", {
+    changed = service.Updatemembers(row=table_row(client, "members", {
         "id": new_id, "first-name": "Alan M.", "last-name": "Turing", "joined-at": joined,
-        "active": True}))
+        "active": True}), **{"i-id": new_id})
     check(changed == 1, "Updatemembers answered %s" % changed)
     header, rows = database.rows("members", "WHERE id = %d" % new_id)
     check(rows and rows[0][header.index("first_name")] == "Alan M.",
           "the update did not reach the database: %s" % rows)
 
     # first_name is varchar(40): 41 characters do not fit
-    for call in (lambda: service.Updatemembers(key=str(new_id), row=table_row(client, "members", {
+    for call in (lambda: service.Updatemembers(row=table_row(client, "members", {
                      "id": new_id, "first-name": "x" * 41, "last-name": "Turing",
-                     "active": True})),
+                     "active": True}), **{"i-id": new_id}),
                  lambda: service.Insertmembers(row=table_row(client, "members", {
                      "first-name": "y" * 41, "last-name": "Turing", "active": True}))):
         before = database.rows("members")
@@ -253,29 +244,22 @@ def check_writes(database, client, service):
 
 
 def check_composite_key_update(database, client, service):
-    """book_authors is keyed by (book_id, author_id); the operations by key use book_id. One
-    row written over the two rows of a book breaks the key: a fault, and nothing changes. The
-    one row of a book takes it."""
+    """book_authors is keyed by (book_id, author_id): an update by the key writes the one row of
+    that key, whatever other rows share one of its columns."""
     header, rows = database.rows("book_authors")
     books = [int(r[header.index("book_id")]) for r in rows]
     shared = min(b for b in books if books.count(b) >= 2)
-    single = min(b for b in books if books.count(b) == 1)
     book_of, author_of = header.index("book_id"), header.index("author_id")
-    author = lambda book: int(next(r for r in rows if int(r[book_of]) == book)[author_of])
-    update = service[xml_name("Updatebook_authors")]
-    try:
-        update(key=str(shared), row=table_row(client, "book_authors", {
-            "book-id": shared, "author-id": author(shared), "ordinal": 9}))
-        fail("one row was written over the two rows of book %d" % shared)
-    except zeep.exceptions.Fault:
-        pass
-    check(database.rows("book_authors") == (header, rows), "a refused update changed rows")
-    changed = update(key=str(single), row=table_row(
-        client, "book_authors", {"book-id": single, "author-id": author(single), "ordinal": 7}))
-    check(changed == 1, "Updatebook_authors(%d) answered %s" % (single, changed))
-    _, after = database.rows("book_authors", "WHERE book_id = %d" % single)
-    check(after[0][header.index("ordinal")] == "7", "the update did not reach: %s" % after)
-    print("composite key: a row that breaks the key is a fault and changes nothing")
+    author = int(next(r for r in rows if int(r[book_of]) == shared)[author_of])
+    key = {"i-book-id": shared, "i-author-id": author}
+    changed = service[xml_name("Updatebook_authors")](row=table_row(
+        client, "book_authors", {"book-id": shared, "author-id": author, "ordinal": 9}), **key)
+    check(changed == 1, "Updatebook_authors(%s) answered %s" % (key, changed))
+    after = database.rows("book_authors")[1]
+    differ = [(a, b) for a, b in zip(sorted(rows), sorted(after)) if a != b]
+    check(len(differ) == 1 and differ[0][1][header.index("ordinal")] == "9",
+          "the update by the composite key changed %s" % differ)
+    print("composite key: an update by both columns writes the one row")
 
 
 def main():

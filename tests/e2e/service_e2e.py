@@ -24,6 +24,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.error
 import urllib.request
 
 import zeep
@@ -50,7 +51,7 @@ UNCARRIED = ("picture", "location")
 # the entry whose list the CGI server and the C# client answer, and the read by key that every
 # client makes: entry, key, the condition that selects its row
 LIST_ENTRY = "customers"
-BY_KEY = ("customers", "2", "WHERE id = 2")
+BY_KEY = ("customers", {"i-id": 2}, "WHERE id = 2")
 
 
 class LocalOnlyTransport(Transport):
@@ -61,6 +62,19 @@ class LocalOnlyTransport(Transport):
         if url.startswith(("http:", "https:")):
             raise IOError("remote load refused: " + url)
         return super().load(url)
+
+
+class KeepEmptyTexts(zeep.Plugin):
+    """zeep reads an empty element as None, the same as an absent one; the service answers NULL
+    by leaving the element out, so an element that is there but empty is an empty text."""
+
+    def ingress(self, envelope, http_headers, operation):
+        nil = "{http://www.w3.org/2001/XMLSchema-instance}nil"
+        for element in envelope.iter():
+            if isinstance(element.tag, str) and len(element) == 0 and element.text is None \
+                    and element.get(nil) is None:
+                element.text = ""
+        return envelope, http_headers
 
 
 def fail(message):
@@ -181,44 +195,45 @@ def xml_name(name):
 
 
 def expected_value(kind, text):
-    """A value as the server's client prints it, in the form the service gives it."""
+    """A value as the server's client prints it, in the form the service gives it: NULL is an
+    absent element, None."""
+    if text is None:
+        return None
     if kind == "sz":
-        return "" if text is None else text
+        return text
     if kind == "i":
-        if text is None:
-            return 0
-        # the records' integer members are 32-bit ints, so a wider value (the sample's bigint
-        # barcode) arrives as its low 32 bits
-        return (int(text) + 2**31) % 2**32 - 2**31
+        return int(text)
     if kind == "f":
-        return 0.0 if text is None else float(text)
+        return float(text)
     if kind == "b":
-        return False if text is None else text.lower() in ("1", "t", "true")
+        return text.lower() in ("1", "t", "true")
     if kind == "d":
-        if text is None:
-            return None
         day, clock = (text.split(" ") + ["00:00:00"])[:2]
         year, month, mday = (int(part) for part in day.split("-"))
-        hour, minute, second = (int(float(part)) for part in clock.split(":"))
-        return (year, month, mday, hour, minute, second)
+        hms, _, fraction = clock.split("+")[0].partition(".")
+        hour, minute, second = (int(part) for part in hms.split(":"))
+        nanosecond = int((fraction + "000000000")[:9]) if fraction else 0
+        return (year, month, mday, hour, minute, second, nanosecond)
     fail("unknown kind " + kind)
 
 
 def service_value(kind, value):
     if kind == "d":
-        if value is None or value["valid"] != 1:
+        if value is None or int(value["valid"]) != 1:
             return None
-        return (value["year"], value["month"], value["day"], value["hour"], value["minute"],
-                value["second"])
-    if kind == "sz" and value is None:
-        return ""
+        try:
+            nanosecond = int(value["nanosecond"] or 0)
+        except (KeyError, AttributeError):
+            nanosecond = 0  # the answer left the default out
+        return tuple(int(value[part]) for part in ("year", "month", "day", "hour", "minute",
+                                                   "second")) + (nanosecond,)
     return value
 
 
 def same_value(kind, a, b):
-    if kind == "f":
-        # the service's floating members are single precision
-        return math.isclose(a, b, rel_tol=1e-6, abs_tol=1e-6)
+    if kind == "f" and a is not None and b is not None:
+        # the same double the server's text reads as
+        return math.isclose(a, b, rel_tol=1e-15, abs_tol=0)
     return a == b
 
 
@@ -313,21 +328,34 @@ def check_lists(database, client, service):
     print("Get<Module>List: every entry's rows match the server's own client")
 
 
-def check_by_key(database, client, service):
+def post(url, envelope):
+    """The console server's answer to a hand-made envelope, and its HTTP status."""
+    try:
+        answer = urllib.request.urlopen(urllib.request.Request(
+            url, data=envelope.encode(), headers={"Content-Type": "text/xml; charset=utf-8",
+                                                  "SOAPAction": '""'}), timeout=60)
+        return answer.status, answer.read().decode()
+    except urllib.error.HTTPError as error:
+        return error.code, error.read().decode()
+
+
+def check_by_key(database, client, service, url):
     members = members_of(client, "customers")
     kinds = [k for _, k in members]
-    row = service.Getcustomers(key="2")
+    row = service.Getcustomers(**{"i-id": 2})
     expected = expected_rows(database, "customers", members, "WHERE id = 2")
     check(row is not None and same_rows(kinds, got_rows([row], members),
                                         expected),
           "Getcustomers(2) answered %s, expected %s" % (row, expected))
-    check(service.Getcustomers(key="999") is None, "Getcustomers(999) found a row")
-    try:
-        service.Getcustomers(key="2 OR 1=1")
-        fail("a key that is not a whole number was accepted")
-    except zeep.exceptions.Fault:
-        pass
-    print("Get<Module> by key: the row, no row, a fault for a key that is no number")
+    check(service.Getcustomers(**{"i-id": 999}) is None, "Getcustomers(999) found a row")
+    # the key element is required: a request without it is a fault, not the row of key 0
+    status, answer = post(url, '<?xml version="1.0"?><SOAP-ENV:Envelope xmlns:SOAP-ENV='
+                               '"http://schemas.xmlsoap.org/soap/envelope/" xmlns:ns1="%s">'
+                               '<SOAP-ENV:Body><ns1:Getcustomers/></SOAP-ENV:Body>'
+                               '</SOAP-ENV:Envelope>' % TNS)
+    check(status == 500 and "Fault" in answer and "i-id" in answer,
+          "a request without its key answered %d %s" % (status, answer))
+    print("Get<Module> by key: the row, no row, a fault for a missing key element")
 
 
 def check_cgi(cgi, database, client, service, console_url):
@@ -352,20 +380,15 @@ def check_cgi(cgi, database, client, service, console_url):
 
 
 def table_row(client, entry, values):
-    """A row of the entry with every member given: values by column (XML) name, defaults for
-    the others. The member of a column carries the prefix of its kind, which depends on the
-    server (a MariaDB BOOLEAN is a tinyint, so vip is i-vip there)."""
+    """A row of the entry: values by column (XML) name; the members left out store NULL. The
+    member of a column carries the prefix of its kind, which depends on the server (a MariaDB
+    BOOLEAN is a tinyint, so vip is i-vip there)."""
     row = {}
     for name, kind in members_of(client, entry):
         column = name.split("-", 1)[1]
         if column in values:
             value = values[column]
             row[name] = int(value) if kind == "i" and isinstance(value, bool) else value
-        elif kind == "d":
-            row[name] = {"year": 0, "month": 0, "day": 0, "hour": 0, "minute": 0, "second": 0,
-                         "valid": -1}
-        else:
-            row[name] = {"sz": "", "i": 0, "f": 0.0, "b": False}[kind]
     return row
 
 
@@ -386,16 +409,16 @@ def check_writes(database, client, service):
     check(added[0][header.index("created_at")].startswith("2024-05-06 07:08:09"),
           "the inserted date is %s" % added[0][header.index("created_at")])
 
-    changed = service.Updatecustomers(key=str(new_id), row=table_row(client, "customers", {
-        "id": new_id, "name": "Grace B. Hopper", "country": "US"}))
+    changed = service.Updatecustomers(row=table_row(client, "customers", {
+        "id": new_id, "name": "Grace B. Hopper", "country": "US"}), **{"i-id": new_id})
     check(changed == 1, "Updatecustomers answered %s" % changed)
     header, rows = database.rows("customers", "WHERE id = %d" % new_id)
     check(rows and rows[0][header.index("name")] == "Grace B. Hopper",
           "the update did not reach the database: %s" % rows)
 
     # name is varchar(50): 51 characters do not fit
-    for call in (lambda: service.Updatecustomers(key=str(new_id), row=table_row(
-                     client, "customers", {"id": new_id, "name": "x" * 51})),
+    for call in (lambda: service.Updatecustomers(row=table_row(
+                     client, "customers", {"id": new_id, "name": "x" * 51}), **{"i-id": new_id}),
                  lambda: service.Insertcustomers(row=table_row(
                      client, "customers", {"name": "y" * 51}))):
         before = database.rows("customers")
@@ -403,12 +426,24 @@ def check_writes(database, client, service):
             call()
             fail("a name of 51 characters was accepted")
         except zeep.exceptions.Fault as fault:
-            check("longer than its column" in (fault.detail is not None and
-                                               etree.tostring(fault.detail, encoding="unicode")
-                                               or "") or "does not fit" in fault.message,
-                  "unexpected fault %s" % fault.message)
+            check("does not fit" in fault.message, "unexpected fault %s" % fault.message)
         check(database.rows("customers") == before, "a refused row changed the table")
     print("Insert and update reach the database; a too long text is a fault and changes nothing")
+
+
+def csharp_text(kind, value):
+    """A value as the C# clients print it: NULL empty, a date with its fraction when it has
+    one."""
+    if value is None:
+        return ""
+    if kind == "d":
+        text = "%04d-%02d-%02d %02d:%02d:%02d" % value[:6]
+        return text + (".%09d" % value[6] if value[6] else "")
+    if kind == "b":
+        return "1" if value else "0"
+    if kind == "f":
+        return repr(value)
+    return str(value)
 
 
 def check_csharp(project, server_url, client, service):
@@ -427,19 +462,13 @@ def check_csharp(project, server_url, client, service):
     for row in rows:
         texts = []
         for (name, kind), value in zip(members, row):
-            if kind == "d":
-                texts.append("" if value is None else "%04d-%02d-%02d %02d:%02d:%02d" % value)
-            elif kind == "b":
-                texts.append("1" if value else "0")
-            elif kind == "f":
-                texts.append(repr(value))
-            else:
-                texts.append(str(value))
+            texts.append(csharp_text(kind, value))
         expected.append("\t".join(texts))
     check(len(got) == len(expected), "the C# client printed %s" % got)
     for a, b in zip(got, sorted(expected)):
         for x, y, (_, kind) in zip(a.split("\t"), b.split("\t"), members):
-            check(x == y or (kind == "f" and math.isclose(float(x), float(y), rel_tol=1e-6)),
+            check(x == y or (kind == "f" and x and y and
+                             math.isclose(float(x), float(y), rel_tol=1e-15)),
                   "the C# client printed %r, zeep got %r" % (a, b))
     print("C#: the client made by the C# batch prints the same rows")
 
@@ -466,7 +495,8 @@ int main(int argc, char **argv)
     }
     if (response.rows)
         for (ns1__customers_t *row : response.rows->item)
-            std::cout << row->i_id << '\t' << (row->sz_name ? *row->sz_name : "") << '\n';
+            std::cout << (row->i_id ? std::to_string(*row->i_id) : "") << '\t'
+                      << (row->sz_name ? *row->sz_name : "") << '\n';
     return 0;
 }
 """
@@ -533,7 +563,7 @@ def check_node(modules, wsdl, server_url, database, client):
                                                                            expected))
     entry, key, where = BY_KEY
     members = members_of(client, entry)
-    row = call(xml_name("Get" + entry), json.dumps({"key": key}))["row"]
+    row = call(xml_name("Get" + entry), json.dumps(key))["row"]
     got = [[service_value(kind, row.get(name)) for name, kind in members]]
     check(same_rows([k for _, k in members], got,
                     expected_rows(database, ENTRIES[entry], members, where)),
@@ -583,7 +613,7 @@ def main():
         client = zeep.Client(wsdl, transport=LocalOnlyTransport())
         service = client.create_service("{%s}%s" % (TNS, SERVICE), server.url)
         check_lists(database, client, service)
-        check_by_key(database, client, service)
+        check_by_key(database, client, service, server.url)
         check_cgi(cgi, database, client, service, server.url)
         if "cs" in clients:
             check_csharp(project, server.url, client, service)

@@ -124,7 +124,7 @@ public:
     static SADateTime fromText(std::string_view text);
 
     operator struct tm() const;
-    // "YYYY-MM-DD HH:MM:SS", with ".fffffffff" when there is a fraction.
+    // "YYYY-MM-DD HH:MM:SS", with the fraction in 3, 6 or 9 digits (the fewest that hold it).
     std::string toText() const;
 
     int GetYear() const { return m_year; }

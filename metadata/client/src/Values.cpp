@@ -52,9 +52,14 @@ int64_t parseInt64(std::string_view text) {
     auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), result);
     if (error == std::errc() && end == digits.data() + digits.size())
         return result;
+    // a whole number past 64 bits is an error, never the nearest double's integer
+    if (error == std::errc::result_out_of_range)
+        conversionError(text, "a 64-bit integer");
     // decimals and exponents ("12.0", "1e3") truncate toward zero
     double number = parseDouble(value);
-    if (!std::isfinite(number) || number >= 9.3e18 || number <= -9.3e18)
+    // 2^63 itself does not fit; a cast of anything outside would be undefined
+    if (!std::isfinite(number) || number >= 9223372036854775808.0 ||
+        number < -9223372036854775808.0)
         conversionError(text, "an integer");
     return static_cast<int64_t>(number);
 }
@@ -211,12 +216,18 @@ SADateTime SADateTime::fromText(std::string_view text) {
 
 std::string SADateTime::toText() const {
     char buffer[64];
-    if (m_nanosecond)
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d.%09u", m_year, m_month,
-                      m_day, m_hour, m_minute, m_second, m_nanosecond);
-    else
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", m_year, m_month,
-                      m_day, m_hour, m_minute, m_second);
+    int length = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", m_year,
+                               m_month, m_day, m_hour, m_minute, m_second);
+    if (m_nanosecond && length > 0 && length < 40) {
+        // milli-, micro- or nanoseconds: the shortest of the three that holds the fraction, as
+        // a server that keeps dates as text (SQLite) most likely held it
+        unsigned digits = m_nanosecond % 1000000 == 0 ? 3 : m_nanosecond % 1000 == 0 ? 6 : 9;
+        unsigned value = digits == 3 ? m_nanosecond / 1000000
+                         : digits == 6 ? m_nanosecond / 1000
+                                       : m_nanosecond;
+        std::snprintf(buffer + length, sizeof buffer - static_cast<size_t>(length), ".%0*u",
+                      static_cast<int>(digits), value);
+    }
     return buffer;
 }
 

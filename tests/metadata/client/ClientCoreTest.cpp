@@ -72,6 +72,18 @@ TEST(DateTime, TextAndStructTmConversions) {
     EXPECT_EQ(SADateTime::fromText("1999-12-31"), SADateTime(1999, 12, 31));
     EXPECT_EQ(SADateTime::fromText("2001-02-03T04:05:06Z"), SADateTime(2001, 2, 3, 4, 5, 6));
     EXPECT_EQ(SADateTime(2001, 2, 3, 4, 5, 6).toText(), "2001-02-03 04:05:06");
+    // a fraction in the fewest of 3, 6 or 9 digits that hold it, as text-kept dates have it
+    struct Fraction {
+        unsigned nanosecond;
+        const char* text;
+    } fractions[] = {{500000000, "2001-02-03 04:05:06.500"},
+                     {123456000, "2001-02-03 04:05:06.123456"},
+                     {123456789, "2001-02-03 04:05:06.123456789"},
+                     {1000, "2001-02-03 04:05:06.000001"}};
+    for (const Fraction& f : fractions) {
+        EXPECT_EQ(SADateTime(2001, 2, 3, 4, 5, 6, f.nanosecond).toText(), f.text);
+        EXPECT_EQ(SADateTime::fromText(f.text).Fraction(), f.nanosecond) << f.text;
+    }
     for (const char* bad : {"", "yesterday", "2024-13-01", "2024-01-01 25:00", "20-01-01"})
         EXPECT_THROW(SADateTime::fromText(bad), SAException) << bad;
     SADateTime now = SADateTime::currentDateTime();
@@ -88,6 +100,15 @@ TEST(Values, ConversionsBetweenKinds) {
     EXPECT_DOUBLE_EQ(param.asDouble(), 12.9);
     param.setAsString() = "abc";
     EXPECT_THROW(param.asLong(), SAException);
+    // the ends of 64 bits read whole; one past them is an error, never a wrapped value
+    param.setAsString() = "-9223372036854775808";
+    EXPECT_EQ(param.asInt64(), INT64_MIN);
+    param.setAsString() = "9223372036854775807";
+    EXPECT_EQ(param.asInt64(), INT64_MAX);
+    for (const char* wide : {"9223372036854775808", "18446744073709551615", "-9223372036854775809"}) {
+        param.setAsString() = wide;
+        EXPECT_THROW(param.asInt64(), SAException) << wide;
+    }
     for (const char* yes : {"t", "TRUE", "1", "yes"}) {
         param.setAsString() = yes;
         EXPECT_TRUE(param.asBool()) << yes;

@@ -4,7 +4,8 @@
 //   mcs -out:client.exe -r:System.Web.Services -r:System.Xml program.cs {{__WS_SERVICENAME__}}.cs
 //   mono client.exe [url [operation]]
 // url defaults to {{__WS_URL__}}:{{__WS_PORT__}}; the program calls every operation named
-// Get...List (or only the one named) and prints its rows, one line each, values separated by tabs.
+// Get...List (or only the one named) and prints its rows, one line each, values separated by tabs
+// (NULL, an element the answer left out, as an empty value).
 using System;
 using System.Collections;
 using System.Globalization;
@@ -23,13 +24,17 @@ class Program
         {
             ParameterInfo[] parameters = method.GetParameters();
             bool listCall = method.Name.StartsWith("Get") && method.Name.EndsWith("List")
-                            && parameters.Length <= 1;
+                            && !method.Name.StartsWith("Begin");
             if (!listCall || (operation != null && method.Name != operation))
                 continue;
             called++;
-            // the request is either nothing or an empty request object
-            object[] request = parameters.Length == 0
-                ? null : new object[] { Activator.CreateInstance(parameters[0].ParameterType) };
+            // every element of the request left out (start and count: every row)
+            object[] request = new object[parameters.Length];
+            for (int i = 0; i < parameters.Length; i++)
+                if (parameters[i].ParameterType.IsValueType)
+                    request[i] = Activator.CreateInstance(parameters[i].ParameterType);
+                else if (parameters[i].ParameterType != typeof(string) && !parameters[i].ParameterType.IsArray)
+                    request[i] = Activator.CreateInstance(parameters[i].ParameterType);
             object rows = method.Invoke(service, request);
             // an answer object carries the rows as its one member
             if (rows != null && !(rows is IEnumerable))
@@ -64,16 +69,27 @@ class Program
         return text.ToString();
     }
 
+    // The members in their declared order; a member whose ...Specified flag is false (an
+    // element the answer left out: NULL) as null.
     static ArrayList MemberValues(object item)
     {
         ArrayList values = new ArrayList();
-        foreach (FieldInfo field in item.GetType().GetFields(BindingFlags.Public | BindingFlags.Instance))
+        Type type = item.GetType();
+        foreach (FieldInfo field in type.GetFields(BindingFlags.Public | BindingFlags.Instance))
             if (!field.Name.EndsWith("Specified"))
-                values.Add(field.GetValue(item));
+            {
+                FieldInfo specified = type.GetField(field.Name + "Specified");
+                bool absent = specified != null && !(bool)specified.GetValue(item);
+                values.Add(absent ? null : field.GetValue(item));
+            }
         if (values.Count == 0)
-            foreach (PropertyInfo property in item.GetType().GetProperties(BindingFlags.Public | BindingFlags.Instance))
+            foreach (PropertyInfo property in type.GetProperties(BindingFlags.Public | BindingFlags.Instance))
                 if (!property.Name.EndsWith("Specified"))
-                    values.Add(property.GetValue(item, null));
+                {
+                    PropertyInfo specified = type.GetProperty(property.Name + "Specified");
+                    bool absent = specified != null && !(bool)specified.GetValue(item, null);
+                    values.Add(absent ? null : property.GetValue(item, null));
+                }
         return values;
     }
 
@@ -87,16 +103,21 @@ class Program
             return (bool)value ? "1" : "0";
         if (value is float)
             return ((float)value).ToString("R", CultureInfo.InvariantCulture);
+        if (value is double)
+            return ((double)value).ToString("R", CultureInfo.InvariantCulture);
         if (value is IFormattable)
             return ((IFormattable)value).ToString(null, CultureInfo.InvariantCulture);
-        // a date: year, month, day, hour, minute, second, valid
+        // a date: year, month, day, hour, minute, second, valid and the nanoseconds
         ArrayList parts = MemberValues(value);
-        if (parts.Count == 7)
+        if (parts.Count >= 7)
         {
-            if ((int)parts[6] != 1)
+            if (!(parts[6] is int) || (int)parts[6] != 1)
                 return "";
-            return String.Format(CultureInfo.InvariantCulture, "{0:D4}-{1:D2}-{2:D2} {3:D2}:{4:D2}:{5:D2}",
-                                 parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]);
+            string text = String.Format(CultureInfo.InvariantCulture, "{0:D4}-{1:D2}-{2:D2} {3:D2}:{4:D2}:{5:D2}",
+                                        parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]);
+            if (parts.Count > 7 && parts[7] is int && (int)parts[7] != 0)
+                text += String.Format(CultureInfo.InvariantCulture, ".{0:D9}", parts[7]);
+            return text;
         }
         return value.ToString();
     }
