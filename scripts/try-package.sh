@@ -74,9 +74,10 @@ stamp=$(mktemp "$root/tmp/installed.XXXXXX")
 step "as an ordinary user: quillet-cli generate ... --compile-dll"
 in_root useradd --create-home --shell /bin/sh tester
 user_ids=$(in_root id -u tester):$(in_root id -g tester)
-as_user 'command -v quillet quillet-cli && readlink -f /usr/bin/quillet-cli'
+as_user 'ls -l /usr/bin/quillet /usr/bin/quillet-cli'
 as_user 'quillet-cli --address /usr/lib/quillet/shop.db generate main --project Shop \
-  --output-folder /tmp/p --compile-dll' | tail -n 12
+  --output-folder /tmp/p --compile-dll'
+as_user 'ls /tmp/p/Shop/build/bin'
 
 step "the built example"
 as_user '/tmp/p/Shop/build/bin/customersExample --server sqlite --address /usr/lib/quillet/shop.db'
