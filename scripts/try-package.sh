@@ -68,6 +68,7 @@ step "apt install ./$(basename "$package")"
 in_root apt-get update -q
 in_root sh -c "cd /tmp && apt install -y -q ./$(basename "$package")" 2>&1 |
   grep -E '^(E:|Setting up quillet)|newly installed'
+# shellcheck disable=SC2016 # dpkg-query's own fields
 in_root dpkg-query -W -f='${Package} ${Version} ${Status}\n' quillet
 stamp=$(mktemp "$root/tmp/installed.XXXXXX")
 
@@ -86,7 +87,9 @@ step "the user's files; the install is unchanged"
 as_user 'quillet-cli --address /tmp/missing/x.db tables main 2>&1 || true'
 as_user 'find .config .local -type f 2>/dev/null || true'
 changed=$(in_root find /usr -newer "/tmp/$(basename "$stamp")" -not -type d)
-in_root dpkg --verify quillet && [ -z "$changed" ] ||
-  { echo "try-package: the install changed: $changed" >&2; exit 1; }
+if ! in_root dpkg --verify quillet || [ -n "$changed" ]; then
+  echo "try-package: the install changed: $changed" >&2
+  exit 1
+fi
 echo "dpkg --verify quillet: no installed file changed"
 step "try-package: passed"

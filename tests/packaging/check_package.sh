@@ -93,6 +93,7 @@ done
 # the programs and libraries find each other beside themselves
 for elf in "$lib"/Quillet "$lib"/quillet-cli "$lib"/lib*.so; do
   runpath=$(readelf -d "$elf" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
+  # shellcheck disable=SC2016 # the loader's own $ORIGIN
   [ "$runpath" = '$ORIGIN' ] || fail "${elf#"$root/"} has RUNPATH '$runpath'"
 done
 
