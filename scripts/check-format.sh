@@ -8,7 +8,7 @@ CLANG_FORMAT=${CLANG_FORMAT:-clang-format}
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   mapfile -t files < <(git ls-files '*.cpp' '*.h' | grep -v -e '^bench/generator/templates/' -e '^install/')
 else
-  mapfile -t files < <(find app cli metadata tests bench -name '*.cpp' -o -name '*.h' |
+  mapfile -t files < <(find app cli metadata packaging tests bench -name '*.cpp' -o -name '*.h' |
                        grep -v -e '^bench/generator/templates/' -e '^install/')
 fi
 "$CLANG_FORMAT" --dry-run --Werror "${files[@]}"

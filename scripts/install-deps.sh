@@ -10,6 +10,7 @@ PACKAGES=(
   libzip-dev uuid-dev groff
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xdg-utils ccache
+  file dpkg-dev
   gsoap libgsoap-dev doxygen graphviz
 )
 if [ "${1:-}" = "--test" ]; then
@@ -19,6 +20,7 @@ if [ "${1:-}" = "--test" ]; then
     clang libclang-rt-14-dev clang-format
     xvfb xauth x11-utils imagemagick
     fpc mono-devel python3-zeep curl
+    lintian desktop-file-utils man-db
   )
   # node's soap client for the end-to-end tests; machines that already have Node.js (often from
   # another source than Debian) keep theirs, since Debian's npm conflicts with it

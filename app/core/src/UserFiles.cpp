@@ -52,20 +52,30 @@ void createParents(const std::string& path) {
                           "\": " + error.message());
 }
 
-}  // namespace
-
-std::string userConfigFolder() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
+// $variable/Quillet/, or $HOME/underHome/Quillet/ when the variable is unset or not absolute
+// (the XDG base directory rules).
+std::string xdgFolder(const char* variable, const char* underHome) {
+    const char* configured = std::getenv(variable);
     std::string base;
-    if (config && config[0] == '/') {
-        base = config;
+    if (configured && configured[0] == '/') {
+        base = configured;
     } else {
         const char* home = std::getenv("HOME");
-        base = std::string(home && home[0] == '/' ? home : "/tmp") + "/.config";
+        base = std::string(home && home[0] == '/' ? home : "/tmp") + "/" + underHome;
     }
     if (base.back() != '/')
         base += '/';
     return base + "Quillet/";
+}
+
+}  // namespace
+
+std::string userConfigFolder() {
+    return xdgFolder("XDG_CONFIG_HOME", ".config");
+}
+
+std::string userStateFolder() {
+    return xdgFolder("XDG_STATE_HOME", ".local/state");
 }
 
 std::string programFileForReading(const std::string& relative) {
@@ -76,9 +86,35 @@ std::string programFileForReading(const std::string& relative) {
 std::string programFileForWriting(const std::string& relative) {
     const std::string user = userConfigFolder() + relative;
     const std::string installed = programFolder() + relative;
-    const std::string chosen = !exists(user) && canCreate(installed) ? installed : user;
+    const bool inInstallFolder = !exists(user) && !isSystemInstall() && canCreate(installed);
+    const std::string chosen = inInstallFolder ? installed : user;
     createParents(chosen);
     return chosen;
+}
+
+std::string programLogFolder(const std::string& relative) {
+    return (isSystemInstall() ? userStateFolder() : programFolder()) + relative;
+}
+
+std::string defaultProjectFolder() {
+    std::string folder = programFolder();
+    if (isSystemInstall()) {
+        const char* home = std::getenv("HOME");
+        folder = home && home[0] == '/' ? home : "/tmp";
+    }
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+std::string debugLogFile() {
+    constexpr const char* kDebugLog = "Kt4Metadata.dbg";
+    if (!isSystemInstall())
+        return kDebugLog;
+    const std::string folder = userStateFolder();
+    std::error_code error;
+    fs::create_directories(folder, error);
+    return error ? "" : folder + kDebugLog;
 }
 
 }  // namespace quillet

@@ -14,6 +14,7 @@
 #include "ProgramFolder.h"
 #include "RunProcess.h"
 #include "SqlText.h"
+#include "UserFiles.h"
 
 Tdm1* dm1 = nullptr;
 
@@ -113,7 +114,10 @@ void Tdm1::applyConnection(const std::string& userName, const std::string& passw
     lastHandedToLibrary() = {handedOn, userName, password, serverType};
     init.connection.server_type = serverType;
     init.connection.spare = 10;
-    std::strcpy(init.debug_file, "Kt4Metadata.dbg");
+    // a path that does not fit leaves the log off
+    const std::string debugLog = quillet::debugLogFile();
+    if (debugLog.size() < sizeof init.debug_file)
+        std::memcpy(init.debug_file, debugLog.c_str(), debugLog.size() + 1);
     init.debug_mask = KT4_DEBUG_ERROR;
     kt4_init_lib(&init);
     std::memset(&init, 0, sizeof init);  // no copy of the password stays on the stack

@@ -11,6 +11,7 @@
 #include "AppErrors.h"
 #include "MetadataSource.h"
 #include "ProgramFolder.h"
+#include "UserFiles.h"
 
 namespace quillet::ui {
 
@@ -53,7 +54,7 @@ std::string underscored(std::string name) {
 }  // namespace
 
 std::string fixLogFolder() {
-    return programFolder() + "FixScripts/Log/";
+    return programLogFolder("FixScripts/Log/");
 }
 
 // The log file of one pass: the pass's log lines are written there too.

@@ -3,6 +3,7 @@
 #include "InstallFiles.h"
 #include "ProgramFolder.h"
 #include "RunChecks.h"
+#include "UserFiles.h"
 
 namespace quillet::wizard {
 
@@ -56,10 +57,8 @@ void WizardController::FormShow() {
     m_settingsTabsHidden = false;
     m_activePage = WizardPage::Project;
     LoadUserOptions(m_values, settingsFileForReading());
-    if (m_values.ProjectPath.empty()) {
-        const std::string& folder = programFolder();
-        m_values.ProjectPath = folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
-    }
+    if (m_values.ProjectPath.empty())
+        m_values.ProjectPath = defaultProjectFolder();
     if (DatabaseName.empty()) {
         m_host.showErrorMessage("Error initializing the code generator. Please contact the author.",
                                 quillet::ui::kApplicationTitle);
