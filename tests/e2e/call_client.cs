@@ -30,16 +30,26 @@ class CallClient
             return 1;
         }
         ParameterInfo[] parameters = method.GetParameters();
-        // the key goes to the one key element; the other elements are left out
+        // the key goes to the one key element, in a wrapped request or as the parameter; the
+        // other elements are left out
         object[] request = Defaults(parameters);
-        if (args.Length > 2)
-            for (int i = 0; i < parameters.Length; i++)
-                if (!parameters[i].Name.EndsWith("Specified"))
-                {
-                    request[i] = Convert.ChangeType(args[2], parameters[i].ParameterType,
-                                                    CultureInfo.InvariantCulture);
-                    break;
-                }
+        if (args.Length > 2 && parameters.Length > 0)
+        {
+            bool wrapped = parameters.Length == 1 && parameters[0].ParameterType.Name == method.Name;
+            if (wrapped)
+            {
+                foreach (PropertyInfo property in parameters[0].ParameterType.GetProperties())
+                    if (!property.Name.EndsWith("Specified"))
+                    {
+                        property.SetValue(request[0], Convert.ChangeType(args[2], property.PropertyType,
+                                                                         CultureInfo.InvariantCulture), null);
+                        break;
+                    }
+            }
+            else
+                request[0] = Convert.ChangeType(args[2], parameters[0].ParameterType,
+                                                CultureInfo.InvariantCulture);
+        }
         // an answer object that carries the rows or the row as its one member
         object answer = Unwrapped(method.Invoke(service, request));
         if (answer is IEnumerable && !(answer is string))
@@ -50,14 +60,21 @@ class CallClient
         return 0;
     }
 
-    // Every element left out: nothing for a reference, false for a ...Specified flag.
+    // Every element left out: nothing for a reference, false for a ...Specified flag, an empty
+    // object for a wrapped request.
     static object[] Defaults(ParameterInfo[] parameters)
     {
         object[] values = new object[parameters.Length];
         for (int i = 0; i < parameters.Length; i++)
-            if (parameters[i].ParameterType.IsValueType)
-                values[i] = Activator.CreateInstance(parameters[i].ParameterType);
+            values[i] = Empty(parameters[i].ParameterType);
         return values;
+    }
+
+    static object Empty(Type type)
+    {
+        if (type.IsValueType || (type != typeof(string) && !type.IsArray && type.IsClass))
+            return Activator.CreateInstance(type);
+        return null;
     }
 
     // The row's member named like the parameter (the proxy names both after the XML name).
@@ -70,6 +87,42 @@ class CallClient
             if (property.Name == name)
                 return property.GetValue(row, null);
         return null;
+    }
+
+    // The elements of a request: each key element (a ...Specified flag true) from the row's member
+    // of the same name, the element "row" the row one.
+    static object ElementValue(string name, Type type, object keys, object one)
+    {
+        if (name == "row")
+            return one;
+        if (name.EndsWith("Specified"))
+            return true;
+        return MemberOf(keys, name);
+    }
+
+    // The arguments of a call: either the elements themselves, or one wrapped request object
+    // whose properties they are, as mono's wsdl makes a document/literal operation.
+    static object[] Request(MethodInfo method, object keys, object one)
+    {
+        ParameterInfo[] parameters = method.GetParameters();
+        object[] values = new object[parameters.Length];
+        for (int i = 0; i < parameters.Length; i++)
+        {
+            Type type = parameters[i].ParameterType;
+            if (parameters.Length == 1 && type.IsClass && type != typeof(string) && !type.IsArray &&
+                type.Name == method.Name)
+            {
+                object wrapped = Activator.CreateInstance(type);
+                foreach (PropertyInfo property in type.GetProperties())
+                    property.SetValue(wrapped, ElementValue(property.Name, property.PropertyType, keys, one), null);
+                foreach (FieldInfo field in type.GetFields())
+                    field.SetValue(wrapped, ElementValue(field.Name, field.FieldType, keys, one));
+                values[i] = wrapped;
+            }
+            else
+                values[i] = ElementValue(parameters[i].Name, type, keys, one);
+        }
+        return values;
     }
 
     static object Unwrapped(object answer)
@@ -87,32 +140,18 @@ class CallClient
         MethodInfo update = type.GetMethod("Update" + entry);
         object rows = Unwrapped(list.Invoke(service, Defaults(list.GetParameters())));
         int written = 0;
-        if (rows == null)
-        {
-            Console.WriteLine(written);
-            return 0;
-        }
-        foreach (object row in (IEnumerable)rows)
-        {
-            ParameterInfo[] keys = get.GetParameters();
-            object[] key = new object[keys.Length];
-            for (int i = 0; i < keys.Length; i++)
-                key[i] = keys[i].Name.EndsWith("Specified") ? (object)true : MemberOf(row, keys[i].Name);
-            object one = Unwrapped(get.Invoke(service, key));
-            ParameterInfo[] parameters = update.GetParameters();
-            object[] values = new object[parameters.Length];
-            for (int i = 0; i < parameters.Length; i++)
-                values[i] = parameters[i].Name == "row" ? one
-                          : parameters[i].Name.EndsWith("Specified") ? (object)true
-                          : MemberOf(row, parameters[i].Name);
-            object changed = Unwrapped(update.Invoke(service, values));
-            if (Convert.ToInt32(changed, CultureInfo.InvariantCulture) != 1)
+        if (rows != null)
+            foreach (object row in (IEnumerable)rows)
             {
-                Console.Error.WriteLine("Update" + entry + " answered " + changed);
-                return 1;
+                object one = Unwrapped(get.Invoke(service, Request(get, row, null)));
+                object changed = Unwrapped(update.Invoke(service, Request(update, row, one)));
+                if (Convert.ToInt32(changed, CultureInfo.InvariantCulture) != 1)
+                {
+                    Console.Error.WriteLine("Update" + entry + " answered " + changed);
+                    return 1;
+                }
+                written++;
             }
-            written++;
-        }
         Console.WriteLine(written);
         return 0;
     }

@@ -25,6 +25,7 @@ import sys
 import tempfile
 
 import zeep
+import zeep.helpers
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 import service_e2e as base  # noqa: E402
@@ -54,8 +55,8 @@ class Entry:
         try:
             request = client.get_element("{%s}%s" % (TNS, xml_name("Get" + module)))
             self.keys = [name for name, _ in request.type.elements]
-        except (LookupError, ValueError):
-            pass
+        except zeep.exceptions.LookupError:
+            pass  # no primary key: no by-key operations
 
 
 def entries_of(database, client, project):
@@ -96,6 +97,14 @@ def client_text(database, table, columns, order=None):
 
 def snapshot(database, entries):
     return {e.table: client_text(database, e.table, e.columns) for e in entries}
+
+
+def check_unchanged(before, after, who):
+    for table in before:
+        lost = [line[:160] for line in before[table] if line not in after[table]]
+        made = [line[:160] for line in after[table] if line not in before[table]]
+        check(not lost and not made, "%s changed %s: rows\n%s\nbecame\n%s" % (
+            who, table, "\n".join(lost), "\n".join(made)))
 
 
 def check_examples(project, database, entries):
@@ -191,10 +200,7 @@ def round_trip_zeep(database, service, entries):
                   "Get%s(%s) answered %s" % (entry.module, keys, row))
             changed = service[xml_name("Update" + entry.module)](row=row, **keys)
             check(changed == 1, "Update%s(%s) answered %s" % (entry.module, keys, changed))
-    after = snapshot(database, entries)
-    for table in before:
-        check(after[table] == before[table], "zeep's unchanged updates changed %s:\n%s\n%s" % (
-            table, "\n".join(before[table]), "\n".join(after[table])))
+    check_unchanged(before, snapshot(database, entries), "zeep's unchanged updates")
     print("zeep: Get and an unchanged Update leave every row as it was")
 
 
@@ -206,10 +212,7 @@ def round_trip_node(modules, wsdl, url, database, entries):
                              json.dumps(keyed)], env=env))
     for module, count in result.items():
         check(count >= 1, "node: no row of %s was written back" % module)
-    after = snapshot(database, entries)
-    for table in before:
-        check(after[table] == before[table], "node's unchanged updates changed %s:\n%s\n%s" % (
-            table, "\n".join(before[table]), "\n".join(after[table])))
+    check_unchanged(before, snapshot(database, entries), "node's unchanged updates")
     print("node soap: Get and an unchanged Update leave every row as it was")
 
 
@@ -225,10 +228,7 @@ def round_trip_csharp(project, url, database, entries):
             out = run(["mono", program, url, "roundtrip", entry.module.replace("_", "")])
             check(out.strip().isdigit() and int(out) >= 1,
                   "C#: the round trip of %s wrote %r" % (entry.module, out))
-    after = snapshot(database, entries)
-    for table in before:
-        check(after[table] == before[table], "C#'s unchanged updates changed %s:\n%s\n%s" % (
-            table, "\n".join(before[table]), "\n".join(after[table])))
+    check_unchanged(before, snapshot(database, entries), "C#'s unchanged updates")
     print("C#: Get and an unchanged Update leave every row as it was")
 
 
@@ -283,11 +283,13 @@ def check_refusals(database, service, entries):
             pass
     check(row is not None, "Getledger found no row 5000000001")
     try:
-        service.Insertledger(row=dict(row, **{"i-id": 7, "sz-code": "c" * 11}))
+        values = dict(zeep.helpers.serialize_object(row))
+        values.update({"i-id": 7, "sz-code": "c" * 11})
+        service.Insertledger(row=values)
         fail("Insertledger took a text longer than its column")
     except zeep.exceptions.Fault:
         pass
-    check(snapshot(database, entries) == before, "a refused request changed rows")
+    check_unchanged(before, snapshot(database, entries), "a refused request")
     print("refusals: a text longer than its column and a date without valid change nothing")
 
 
@@ -386,13 +388,15 @@ def main():
     parser.add_argument("--node-cache", default=os.path.join(tempfile.gettempdir(),
                                                              "quillet-node-soap"))
     parser.add_argument("--keep", action="store_true")
+    parser.add_argument("--reuse", help="a work folder kept by an earlier run: its project is "
+                                        "used as it is, without generating it again")
     args = parser.parse_args()
 
     for needed in ("Data/Project_Template.zip", "Data/GNPK_Template.CPP", "Tools/quillet-make"):
         if not os.path.exists(os.path.join(args.bin, needed)):
             print("skipped: the install folder has no " + needed)
             sys.exit(base.SKIPPED)
-    work = tempfile.mkdtemp(prefix="quillet-fidelity-")
+    work = args.reuse or tempfile.mkdtemp(prefix="quillet-fidelity-")
     database = base.Database(os.path.join(args.bin, "quillet-cli"), args.server, args.examples,
                              work)
     database.cli = os.path.join(args.bin, "quillet-cli")
@@ -401,7 +405,8 @@ def main():
         clients = ["cs"] if shutil.which("mono") and shutil.which("mcs") and \
             os.path.exists("/usr/bin/wsdl") else []
         env = dict(os.environ, QUILLET_PASSWORD=getattr(database, "password", ""))
-        generate = subprocess.run(
+        generate = subprocess.CompletedProcess([], 0, "reused " + work, "") if args.reuse else \
+            subprocess.run(
             [database.cli] + database.login +
             ["generate", database.name, "--project", PROJECT, "--service", SERVICE,
              "--output", work, "--no-delphi", "--compile-dll", "--compile-service",
@@ -450,7 +455,7 @@ def main():
         if server:
             server.stop()
         database.drop()
-        if not args.keep:
+        if not args.keep and not args.reuse:
             shutil.rmtree(work, ignore_errors=True)
         else:
             print("kept " + work)

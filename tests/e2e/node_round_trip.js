@@ -5,8 +5,9 @@
 'use strict';
 const soap = require('soap');
 
-// xsd:long values stay text: a JavaScript number holds only 53 bits
-const options = {customDeserializer: {long: (text) => text}};
+// xsd:long values stay text (a JavaScript number holds only 53 bits), and texts keep their
+// blanks at either end
+const options = {customDeserializer: {long: (text) => text}, preserveWhitespace: true};
 
 function call(client, operation, args) {
   return new Promise((resolve, reject) => {
