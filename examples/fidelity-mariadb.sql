@@ -63,7 +63,7 @@ CREATE TABLE seat_bookings (
 INSERT INTO seat_bookings VALUES
     ('QL100', '1A', 'Ada', '2024-05-01 10:00:00'),
     ('QL100', '1B', 'Björn', NULL),
-    ('QL200', '1A', 'Chen', '2024-05-02 11:30:00.5');
+    ('QL200', '1A', 'Chen', '2024-05-02 11:30:00.500');
 
 -- no primary key: the list and the insert only
 CREATE TABLE event_log (

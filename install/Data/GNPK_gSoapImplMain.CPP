@@ -59,8 +59,9 @@ inline void copy_ws_text(char *dst, size_t size, unsigned char &is_null, const c
     is_null = src == NULL ? 1 : 0;
     if (src == NULL)
         return;
+    // the column holds (size - 1) / 4 characters of UTF-8, whatever the server enforces
     size_t length = strlen(src);
-    if (length >= size)
+    if (length >= size || ws_character_count(src) > (size - 1) / 4)
         throw ws_bad_value("the text for column \"" + std::string(column) + "\" is " +
                            std::to_string(ws_character_count(src)) + " characters (" +
                            std::to_string(length) + " bytes) long; the column holds at most " +

@@ -78,6 +78,8 @@ private:
     void generateDelphiWrapper();
     // the web-service step
     void generateWebService();
+    // One log line naming the selected entries the service cannot reach by key.
+    void noteEntriesWithoutKey();
     bool runToolBatches();
     void cleanWsdl();
     void writeUserFunctions();

@@ -5,6 +5,8 @@
 #include "GenerationRun.h"
 #include "GeneratorText.h"
 #include "InstallFiles.h"
+#include "SqlTypeMap.h"
+#include "TableFragments.h"
 #include "TemplateUtils.h"
 
 namespace fs = std::filesystem;
@@ -123,6 +125,7 @@ void GenerationRun::generateWebService() {
         cleanWsdl();
     writeUserFunctions();
 
+    noteEntriesWithoutKey();
     const std::string& service = Settings.ServiceName;
     std::string dspList, vcprojList;
     forEachSelectedEntry(
@@ -143,6 +146,21 @@ void GenerationRun::generateWebService() {
         });
     writeServerProjects(dspList, vcprojList);
     compileServers();
+}
+
+void GenerationRun::noteEntriesWithoutKey() {
+    std::string names;
+    for (int index : m_selected) {
+        const TableView_record& entry = m_generator.Modules[static_cast<size_t>(index)];
+        if (gen::primaryKeyColumns(
+                entry, gen::columnTypeCodes(m_generator.TypeMap, entry, gen::TypeLookup::Hashed))
+                .empty())
+            gen::appendAll(names, names.empty() ? "" : ", ", entry.ModuleName);
+    }
+    // the service reads and writes these only as lists and inserts: say so once
+    if (!names.empty())
+        addLine("No primary key, so no operations by key in the service: " + names,
+                LogColour::Gray);
 }
 
 bool GenerationRun::runToolBatches() {

@@ -222,7 +222,7 @@ std::string SADateTime::toText() const {
         // milli-, micro- or nanoseconds: the shortest of the three that holds the fraction, as
         // a server that keeps dates as text (SQLite) most likely held it
         unsigned digits = m_nanosecond % 1000000 == 0 ? 3 : m_nanosecond % 1000 == 0 ? 6 : 9;
-        unsigned value = digits == 3 ? m_nanosecond / 1000000
+        unsigned value = digits == 3   ? m_nanosecond / 1000000
                          : digits == 6 ? m_nanosecond / 1000
                                        : m_nanosecond;
         std::snprintf(buffer + length, sizeof buffer - static_cast<size_t>(length), ".%0*u",

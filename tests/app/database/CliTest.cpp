@@ -137,6 +137,27 @@ TEST(Cli, FillCommandsPrintTheFilledBytesAndNameWhatIsMissing) {
     }
 }
 
+// A column name longer than the catalogue record holds would be cut into another name (two such
+// columns into one): the listing and the generation fail and name it.
+TEST(Cli, ANameTheCatalogueCannotHoldIsRefusedByName) {
+    TempDir scratch;
+    const std::string database = (scratch / "wide.db").string();
+    const std::string wide(150, 'c');
+    runProgram("/usr/bin/sqlite3", {database, "CREATE TABLE wide (id INTEGER PRIMARY KEY, " + wide +
+                                                  "_a INTEGER, " + wide + "_b INTEGER)"});
+    ProgramResult columns = runProgram(cli(), {"--address", database, "columns", "main", "wide"});
+    EXPECT_EQ(columns.exitCode, 1);
+    EXPECT_EQ(columns.out, "");
+    EXPECT_NE(columns.err.find(wide + "_a\" is 152 bytes long"), std::string::npos) << columns.err;
+    const std::string output = (scratch / "out").string();
+    ProgramResult generate = runProgram(cli(), {"--address", database, "generate", "main",
+                                                "--project", "Wide", "--output-folder", output});
+    EXPECT_EQ(generate.exitCode, 1);
+    EXPECT_NE((generate.out + generate.err).find(wide + "_a"), std::string::npos)
+        << generate.out << generate.err;
+    EXPECT_FALSE(std::filesystem::exists(output + "/Wide"));
+}
+
 TEST(Cli, PasswordFromTheEnvironment) {
     std::unique_ptr<Backend> backend;
     QUILLET_REQUIRE_BACKEND(backend, BackendKind::PostgreSQL);

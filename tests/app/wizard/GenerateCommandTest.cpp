@@ -72,6 +72,8 @@ TEST(GenerateCommand, WritesTheSampleProjectAndPrintsTheLog) {
         expected.push_back("Generating : (Delphi) " + module);
     expected.push_back("Creating web service (C++) server code ...");
     expected.push_back("Creating web service client C# code...");
+    // the sample's views have no primary key
+    expected.push_back("No primary key, so no operations by key in the service: product_list");
     for (const std::string& module : kSampleModules)
         expected.push_back("Generating : (Web Service) " + module);
     expected.push_back("Finished code generation ...");
@@ -105,7 +107,7 @@ TEST(GenerateCommand, WritesTheSampleProjectAndPrintsTheLog) {
     ProgramResult overwritten = cli({"--project", "Shop", "--output-folder", output, "--overwrite",
                                      "--tables", "customers,product_list"});
     EXPECT_EQ(overwritten.exitCode, 0) << overwritten.err;
-    EXPECT_NE(overwritten.out.find("[10/11] Finished code generation ..."), std::string::npos)
+    EXPECT_NE(overwritten.out.find("[11/11] Finished code generation ..."), std::string::npos)
         << overwritten.out;
 }
 

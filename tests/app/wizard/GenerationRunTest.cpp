@@ -97,6 +97,7 @@ TEST_F(GenerationRunTest, WritesTheProjectTreeTheLogAndStartsTheTools) {
         {"Creating web service client C++.NET ...", C::Green},
         {"Creating web service client Delphi ...", C::Green},
         {"Creating web service client C++ Builder ...", C::Green},
+        {"No primary key, so no operations by key in the service: Customer, Orders", C::Gray},
         {"Generating : (Web Service) Customer", C::Gray},
         {"Generating : (Web Service) Orders", C::Gray},
         {"Compiling web service console ...", C::Blue},

@@ -105,7 +105,8 @@ TEST(Values, ConversionsBetweenKinds) {
     EXPECT_EQ(param.asInt64(), INT64_MIN);
     param.setAsString() = "9223372036854775807";
     EXPECT_EQ(param.asInt64(), INT64_MAX);
-    for (const char* wide : {"9223372036854775808", "18446744073709551615", "-9223372036854775809"}) {
+    for (const char* wide :
+         {"9223372036854775808", "18446744073709551615", "-9223372036854775809"}) {
         param.setAsString() = wide;
         EXPECT_THROW(param.asInt64(), SAException) << wide;
     }
