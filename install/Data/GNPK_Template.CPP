@@ -173,17 +173,25 @@ long {{__CLASS_NAME__}}::selectWhere(const char* key_column, const SAString* tex
 <KEY_ONLY>
 long {{__CLASS_NAME__}}::SelectByPrimaryKey(const {{__RECORD_STRUCTURE_NAME__}}* key)
 {
+    const long selected = byPrimaryKey("select * from " + quoted(TableName()), key);
+    return selected < 0 ? KT4_FAILED : KT4_OK;
+}
+
+/* Runs head + " where " + the primary key's condition, bound to the key members of *key: the
+   rows it changed, or KT4_FAILED. */
+long {{__CLASS_NAME__}}::byPrimaryKey(const std::string& head, const {{__RECORD_STRUCTURE_NAME__}}* key)
+{
     if (!key)
-        return failed("no key to select by");
+        return failed("no key record");
     if (ensureConnected() != KT4_OK)
         return KT4_FAILED;
     try
     {
-        m_Command.setCommandText(SAString("select * from " + quoted(TableName()) + " where " +
+        m_Command.setCommandText(SAString(head + " where " +
                                           kt4gen::PrimaryKeyCondition(m_Connection.Client(), s_{{__MODULE_NAME__}}_Columns)));
         bindPrimaryKey(key);
         m_Command.Execute();
-        return KT4_OK;
+        return m_Command.isResultSet() ? 0 : m_Command.RowsAffected();
     }
     catch (SAException& error)
     {
@@ -366,7 +374,11 @@ long {{__CLASS_NAME__}}::Insert({{__RECORD_STRUCTURE_NAME__}}* rec_ptr)
         {
             {{__RECORD_STRUCTURE_NAME__}} stored;
             if (FetchNext(&stored) == 1)
+            {
+                // the stored row's texts stay valid through later reads
+                m_RowTexts.Swap(m_InsertTexts);
                 *rec_ptr = stored;
+            }
             m_Command.Close();
         }
         return inserted;
@@ -484,22 +496,7 @@ long {{__CLASS_NAME__}}::UpdateByPrimaryKey(const {{__RECORD_STRUCTURE_NAME__}}*
 
 long {{__CLASS_NAME__}}::DeleteByPrimaryKey(const {{__RECORD_STRUCTURE_NAME__}}* key)
 {
-    if (!key)
-        return failed("no key to delete by");
-    if (ensureConnected() != KT4_OK)
-        return KT4_FAILED;
-    try
-    {
-        m_Command.setCommandText(SAString("delete from " + quoted(TableName()) + " where " +
-                                          kt4gen::PrimaryKeyCondition(m_Connection.Client(), s_{{__MODULE_NAME__}}_Columns)));
-        bindPrimaryKey(key);
-        m_Command.Execute();
-        return m_Command.RowsAffected();
-    }
-    catch (SAException& error)
-    {
-        return failed(error);
-    }
+    return byPrimaryKey("delete from " + quoted(TableName()), key);
 }
 </KEY_ONLY>
 </TABLE_ONLY>

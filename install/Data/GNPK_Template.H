@@ -80,8 +80,9 @@ public:
     long RecordSetSize() const;
 <TABLE_ONLY>
     /* Writing. Insert leaves the columns the server numbers to the server and reads the stored
-       row back into *rec_ptr; Update and Delete touch every row whose key_column equals key. They
-       answer the number of rows changed or KT4_FAILED. */
+       row back into *rec_ptr (its const char* texts then live until the next Insert); Update and
+       Delete touch every row whose key_column equals key. They answer the number of rows
+       changed or KT4_FAILED. */
     long Insert({{__RECORD_STRUCTURE_NAME__}}* rec_ptr);
     long Update(const {{__RECORD_STRUCTURE_NAME__}}* rec_ptr, const char* key_column, int64_t key);
     long Update(const {{__RECORD_STRUCTURE_NAME__}}* rec_ptr, const char* key_column, const char* key);
@@ -121,6 +122,7 @@ private:
     void fillRecord({{__RECORD_STRUCTURE_NAME__}}* rec_ptr);
 <KEY_ONLY>
     void bindPrimaryKey(const {{__RECORD_STRUCTURE_NAME__}}* key_ptr);
+    long byPrimaryKey(const std::string& head, const {{__RECORD_STRUCTURE_NAME__}}* key);
 </KEY_ONLY>
 <TABLE_ONLY>
     std::string insertStatement() const;
@@ -139,6 +141,7 @@ private:
     std::vector<{{__RECORD_STRUCTURE_NAME__}}> m_RecordSet;
     kt4gen::TextStore m_RowTexts;  /* texts of the row FetchNext read */
     kt4gen::TextStore m_SetTexts;  /* texts of RecordSet() */
+    kt4gen::TextStore m_InsertTexts;  /* texts of the row Insert read back */
 };
 // <STRIP_ARCHITECTURE_CLASS>
 /*

@@ -16,6 +16,7 @@
 #include <string.h>
 
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -34,16 +35,6 @@ public:
     explicit ws_bad_value(const std::string &what) : std::runtime_error(what) {}
 };
 
-/* Characters of UTF-8 text: the bytes that do not continue a character. */
-inline size_t ws_character_count(const char *text)
-{
-    size_t count = 0;
-    for (; *text; ++text)
-        if ((*text & 0xC0) != 0x80)
-            ++count;
-    return count;
-}
-
 /* A number or truth value of the service (NULL: an absent element) into a record member. */
 template <typename T>
 void copy_ws_value(T &dst, unsigned char &is_null, const T *src)
@@ -61,9 +52,9 @@ inline void copy_ws_text(char *dst, size_t size, unsigned char &is_null, const c
         return;
     // the column holds (size - 1) / 4 characters of UTF-8, whatever the server enforces
     size_t length = strlen(src);
-    if (length >= size || ws_character_count(src) > (size - 1) / 4)
+    if (length >= size || kt4gen::CharacterCount(src) > (size - 1) / 4)
         throw ws_bad_value("the text for column \"" + std::string(column) + "\" is " +
-                           std::to_string(ws_character_count(src)) + " characters (" +
+                           std::to_string(kt4gen::CharacterCount(src)) + " characters (" +
                            std::to_string(length) + " bytes) long; the column holds at most " +
                            std::to_string((size - 1) / 4) + " characters");
     memcpy(dst, src, length + 1);
@@ -152,6 +143,22 @@ bool service_connection(struct soap *soap, kt4_connection_t *connection)
         return true;
     database_fault(soap, "The service's database settings are wrong", error);
     return false;
+}
+
+/* The table of an operation, on its own connection record. */
+struct service_table
+{
+    kt4_connection_t connection;
+    std::unique_ptr<{{__CLASS_NAME__}}> table;
+};
+
+/* Opens the table for an operation: false after a fault. */
+bool open_table(struct soap *soap, service_table &opened)
+{
+    if (!service_connection(soap, &opened.connection))
+        return false;
+    opened.table.reset(new {{__CLASS_NAME__}}(&opened.connection));
+    return connect_table(*opened.table, soap) == SOAP_OK;
 }
 
 }  // namespace

@@ -51,12 +51,10 @@ int {{__WS_NAMESPACE__}}__Get{{__MODULE_NAME__}}List(struct soap *soap, int *sta
     response.rows = NULL;
     if ((start != NULL && *start < 0) || (count != NULL && *count < 0))
         return soap_sender_fault(soap, "start and count cannot be negative", NULL);
-    kt4_connection_t connection;
-    if (!service_connection(soap, &connection))
+    service_table opened;
+    if (!open_table(soap, opened))
         return soap->error;
-    {{__CLASS_NAME__}} table(&connection);
-    if (connect_table(table, soap) != SOAP_OK)
-        return soap->error;
+    {{__CLASS_NAME__}} &table = *opened.table;
     long read = table.GetRecordSet(start != NULL ? *start : 0, count != NULL ? *count : -1);
     if (read < 0)
         return database_fault(soap, "The service cannot read {{__TABLE_NAME_LITERAL__}}", table.GetError());
@@ -78,12 +76,10 @@ int {{__WS_NAMESPACE__}}__Get{{__MODULE_NAME__}}(struct soap *soap, {{__WS_KEY_A
     {
         return value_fault(soap, error);
     }
-    kt4_connection_t connection;
-    if (!service_connection(soap, &connection))
+    service_table opened;
+    if (!open_table(soap, opened))
         return soap->error;
-    {{__CLASS_NAME__}} table(&connection);
-    if (connect_table(table, soap) != SOAP_OK)
-        return soap->error;
+    {{__CLASS_NAME__}} &table = *opened.table;
     if (table.SelectByPrimaryKey(&key) < 0)
         return database_fault(soap, "The service cannot read {{__TABLE_NAME_LITERAL__}}", table.GetError());
     {{__RECORD_STRUCTURE_NAME__}} record;
@@ -113,12 +109,10 @@ int {{__WS_NAMESPACE__}}__Insert{{__MODULE_NAME__}}(struct soap *soap, struct {{
     {
         return value_fault(soap, error);
     }
-    kt4_connection_t connection;
-    if (!service_connection(soap, &connection))
+    service_table opened;
+    if (!open_table(soap, opened))
         return soap->error;
-    {{__CLASS_NAME__}} table(&connection);
-    if (connect_table(table, soap) != SOAP_OK)
-        return soap->error;
+    {{__CLASS_NAME__}} &table = *opened.table;
     if (table.Insert(&record) < 0)
         return database_fault(soap, "The service cannot insert into {{__TABLE_NAME_LITERAL__}}", table.GetError());
     response.row = &service_rows(soap, &record, 1)->__ptr[0];
@@ -144,12 +138,10 @@ int {{__WS_NAMESPACE__}}__Update{{__MODULE_NAME__}}(struct soap *soap, {{__WS_KE
     {
         return value_fault(soap, error);
     }
-    kt4_connection_t connection;
-    if (!service_connection(soap, &connection))
+    service_table opened;
+    if (!open_table(soap, opened))
         return soap->error;
-    {{__CLASS_NAME__}} table(&connection);
-    if (connect_table(table, soap) != SOAP_OK)
-        return soap->error;
+    {{__CLASS_NAME__}} &table = *opened.table;
     long changed = table.UpdateByPrimaryKey(&record, &key);
     if (changed < 0)
         return database_fault(soap, "The service cannot update {{__TABLE_NAME_LITERAL__}}", table.GetError());
@@ -171,12 +163,10 @@ int {{__WS_NAMESPACE__}}__Delete{{__MODULE_NAME__}}(struct soap *soap, {{__WS_KE
     {
         return value_fault(soap, error);
     }
-    kt4_connection_t connection;
-    if (!service_connection(soap, &connection))
+    service_table opened;
+    if (!open_table(soap, opened))
         return soap->error;
-    {{__CLASS_NAME__}} table(&connection);
-    if (connect_table(table, soap) != SOAP_OK)
-        return soap->error;
+    {{__CLASS_NAME__}} &table = *opened.table;
     long deleted = table.DeleteByPrimaryKey(&key);
     if (deleted < 0)
         return database_fault(soap, "The service cannot delete from {{__TABLE_NAME_LITERAL__}}", table.GetError());

@@ -3,6 +3,8 @@
 // editor); flags are the words "True" and "False".
 #pragma once
 
+#include "CppWords.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
@@ -94,6 +96,6 @@ std::string CleanName(std::string_view name);
 // Whether name is a C identifier: a letter or "_", then letters, digits and "_" (ASCII).
 bool isCIdentifier(std::string_view name);
 // The words of C++ that cannot name a variable or a function.
-bool isCppKeyword(std::string_view name);
+using quillet::isCppKeyword;
 
 }  // namespace quillet::complex

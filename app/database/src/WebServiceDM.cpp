@@ -252,33 +252,28 @@ const Tdm1::TableKeys* Tdm1::keysOf(const std::string& databaseName, const std::
 void Tdm1::listKeys(const std::string& databaseName) {
     m_keys.clear();
     m_keysDatabase.clear();
-    if (!IdentitySQL.empty()) {
-        const std::string query = filledScript(IdentitySQL, databaseName, "", ServerType);
-        TMDColumns identities;
-        identities.Fetch(query.c_str(), 1, kAllRecords);
-        checkListing(identities.RecordCount(), identities.ErrorText());
-        if (identities.RecordCount() < 0)
-            LastError = identities.ErrorText();
-        for (int32_t i = 0; i < identities.RecordCount(); ++i) {
-            const TMDColumns_Record& record = *identities.GetRecord(i);
-            m_keys[record.table_name].identities.push_back(record.column_name);
-        }
-    }
-    if (!KeysSQL.empty()) {
-        const std::string query = filledScript(KeysSQL, databaseName, "", ServerType);
-        TMDColumns keys;
-        keys.Fetch(query.c_str(), 1, kAllRecords);
-        checkListing(keys.RecordCount(), keys.ErrorText());
-        if (keys.RecordCount() < 0)
-            LastError = keys.ErrorText();
-        for (int32_t i = 0; i < keys.RecordCount(); ++i) {
-            const TMDColumns_Record& record = *keys.GetRecord(i);
-            // a key past 255 columns is no key the generated code could bind anyway
-            if (record.ordinal_position > 0 && record.ordinal_position < 256)
-                m_keys[record.table_name].keyColumns.emplace_back(record.column_name,
-                                                                  record.ordinal_position);
-        }
-    }
+    // each script lists the whole database at once; a failure counts as the listing's
+    auto eachRecord = [&](const std::string& script, auto&& take) {
+        if (script.empty())
+            return;
+        const std::string query = filledScript(script, databaseName, "", ServerType);
+        TMDColumns listing;
+        listing.Fetch(query.c_str(), 1, kAllRecords);
+        checkListing(listing.RecordCount(), listing.ErrorText());
+        if (listing.RecordCount() < 0)
+            LastError = listing.ErrorText();
+        for (int32_t i = 0; i < listing.RecordCount(); ++i)
+            take(*listing.GetRecord(i));
+    };
+    eachRecord(IdentitySQL, [&](const TMDColumns_Record& record) {
+        m_keys[record.table_name].identities.push_back(record.column_name);
+    });
+    eachRecord(KeysSQL, [&](const TMDColumns_Record& record) {
+        // a key past 255 columns is no key the generated code could bind anyway
+        if (record.ordinal_position > 0 && record.ordinal_position < 256)
+            m_keys[record.table_name].keyColumns.emplace_back(record.column_name,
+                                                              record.ordinal_position);
+    });
     m_keysDatabase = databaseName;
 }
 

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "CppWords.h"
 #include "GeneratorText.h"
 
 namespace quillet::generator {
@@ -19,44 +20,6 @@ bool isIdentifierChar(char c) {
 bool startsWithDigit(std::string_view name) {
     return !name.empty() && name.front() >= '0' && name.front() <= '9';
 }
-
-// C++ keywords and alternative tokens, and the names the generated code itself declares
-// beside the entries' names.
-constexpr std::string_view kCppWords[] = {
-    "alignas",       "alignof",     "and",
-    "and_eq",        "asm",         "auto",
-    "bitand",        "bitor",       "bool",
-    "break",         "case",        "catch",
-    "char",          "char8_t",     "char16_t",
-    "char32_t",      "class",       "compl",
-    "concept",       "const",       "consteval",
-    "constexpr",     "constinit",   "const_cast",
-    "continue",      "co_await",    "co_return",
-    "co_yield",      "decltype",    "default",
-    "delete",        "do",          "double",
-    "dynamic_cast",  "else",        "enum",
-    "explicit",      "export",      "extern",
-    "false",         "float",       "for",
-    "friend",        "goto",        "if",
-    "inline",        "int",         "long",
-    "mutable",       "namespace",   "new",
-    "noexcept",      "not",         "not_eq",
-    "nullptr",       "operator",    "or",
-    "or_eq",         "private",     "protected",
-    "public",        "register",    "reinterpret_cast",
-    "requires",      "return",      "short",
-    "signed",        "sizeof",      "static",
-    "static_assert", "static_cast", "struct",
-    "switch",        "template",    "this",
-    "thread_local",  "throw",       "true",
-    "try",           "typedef",     "typeid",
-    "typename",      "union",       "unsigned",
-    "using",         "virtual",     "void",
-    "volatile",      "wchar_t",     "while",
-    "xor",           "xor_eq",      "main",
-    "NULL",          "errno",       "stdin",
-    "stdout",
-};
 
 // Pascal's reserved words in Free Pascal's Delphi mode, compared ignoring case.
 constexpr std::string_view kPascalWords[] = {
@@ -191,7 +154,7 @@ std::string cleanIdentifier(std::string_view name) {
 }
 
 bool isReservedWord(std::string_view word) {
-    if (std::find(std::begin(kCppWords), std::end(kCppWords), word) != std::end(kCppWords))
+    if (quillet::isCppKeyword(word))
         return true;
     const std::string lower = lowerAscii(std::string(word));
     return std::find(std::begin(kPascalWords), std::end(kPascalWords), lower) !=

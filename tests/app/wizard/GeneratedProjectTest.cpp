@@ -162,7 +162,9 @@ TEST_P(GeneratedProject, BuildsAndItsExamplesPrintTheServersRows) {
     const std::string expectedRoundTrip =
         "identity id\n"
         "inserted 1 id 4 \n"
-        "read 1 O'Hara \"x\"); delete from customers; --|NZ|12.5|2025-06-30 12:34:56\n"
+        "by key 1 O'Hara \"x\"); delete from customers; -- email null\n"
+        "updated by key 1\n"
+        "read 1 O'Hara \"x\"); delete from customers; --|null|12.5|2025-06-30 12:34:56\n"
         "updated 1\n"
         "read 1 Renamed|null\n"
         "refused -1 no such column in customers\n"
@@ -198,9 +200,10 @@ TEST_P(GeneratedProject, BuildsAndItsExamplesPrintTheServersRows) {
     const std::vector<std::string> expectedDelphi = {
         "1|Ada Lovelace|GB|5000.00|2024-01-15 09:30:00",
         "2|Bj\xc3\xb6rn \xc3\x85gren|SE|1200.50|2024-02-01 14:05:10",
-        "3|O'Brien & Sons|IE|0.00|",
+        "3|O'Brien & Sons|IE|null|",
+        "deleted 1",
         "inserted 1",
-        "read back Delphi row|0",
+        "read back Delphi row|0|TRUE",
         "text name=Ada Lovelace of 8",
     };
     EXPECT_EQ(delphiLines, expectedDelphi);

@@ -10,9 +10,6 @@
 
 namespace kt4gen {
 
-namespace {
-
-/* Characters of UTF-8 text: the bytes that do not continue a character. */
 size_t CharacterCount(std::string_view text) {
     size_t count = 0;
     for (char c : text)
@@ -20,6 +17,8 @@ size_t CharacterCount(std::string_view text) {
             ++count;
     return count;
 }
+
+namespace {
 
 std::string ColumnOfTable(const SAField& field, const char* table) {
     return "column \"" + field.Name().str() + "\" of table \"" + std::string(table ? table : "") +
@@ -116,6 +115,10 @@ const char* TextStore::Keep(std::string_view text) {
 
 void TextStore::Clear() {
     m_texts.clear();
+}
+
+void TextStore::Swap(TextStore& other) {
+    m_texts.swap(other.m_texts);
 }
 
 void ReadText(const SAField& field, const char* table, char* buffer, size_t size,

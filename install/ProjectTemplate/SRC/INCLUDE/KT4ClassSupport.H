@@ -80,6 +80,9 @@ std::string PrimaryKeyCondition(SAClient_t client, const kt4_column_t* columns);
    MySQL and MariaDB, SQL Server and Sybase). */
 bool LastIdentityValue(SAConnection& connection, int64_t* value);
 
+/* Characters of UTF-8 text: the bytes that do not continue a character. */
+size_t CharacterCount(std::string_view text);
+
 /* At most size-1 bytes of text, always terminated. */
 void CopyText(char* buffer, size_t size, const char* text);
 
@@ -89,6 +92,8 @@ class TextStore {
 public:
     const char* Keep(std::string_view text);
     void Clear();
+    /* Trades texts with another store (the texts stay where they are). */
+    void Swap(TextStore& other);
 
 private:
     std::deque<std::string> m_texts;

@@ -1,5 +1,6 @@
 { Compiled with Free Pascal by the end-to-end test against a generated project of the sample
-  database: the Delphi wrapper reads every customer through the library and inserts one.
+  database: the Delphi wrapper reads every customer through the library (a NULL as "null"),
+  inserts one, reads it back by its primary key and deletes it by that key.
 
     DelphiRoundTrip <client code> <connection text> <user>     (password: QUILLET_PASSWORD) }
 program DelphiRoundTrip;
@@ -15,6 +16,7 @@ var
   Rec: Tcustomers_Record;
   Inserted: Integer;
   Line: AnsiString;
+  Key: Tcustomers_Record;
 begin
   if not KT4MakeConnection(StrToInt(ParamStr(1)), ParamStr(2), ParamStr(3),
     GetEnvironmentVariable('QUILLET_PASSWORD'), Connection) then
@@ -27,8 +29,12 @@ begin
   end;
   while Table.FetchNext(Rec) = 1 do
   begin
-    Line := IntToStr(Rec.i_id) + '|' + Rec.str_name + '|' + Rec.str_country + '|' +
-      FormatFloat('0.00', Rec.f_credit_limit) + '|';
+    Line := IntToStr(Rec.i_id) + '|' + Rec.str_name + '|' + Rec.str_country + '|';
+    { credit_limit is the fifth column }
+    if Rec.is_null[4] then
+      Line := Line + 'null|'
+    else
+      Line := Line + FormatFloat('0.00', Rec.f_credit_limit) + '|';
     if Rec.d_created_at.valid = 1 then
       Line := Line + FormatDateTime('yyyy-mm-dd hh:nn:ss', Rec.d_created_at.date_time);
     WriteLn(Line);
@@ -39,8 +45,10 @@ begin
   Rec.d_created_at.valid := 0;
   Inserted := Table.Insert(Rec);
   WriteLn('inserted ', Inserted);
-  if Table.SelectByKey('id', IntToStr(Rec.i_id)) = KT4_OK then
+  Key := Rec;
+  if Table.SelectByPrimaryKey(Key) = KT4_OK then
     while Table.FetchNext(Rec) = 1 do
-      WriteLn('read back ', Rec.str_name, '|', Rec.d_created_at.valid);
+      WriteLn('read back ', Rec.str_name, '|', Rec.d_created_at.valid, '|', Rec.is_null[6]);
+  WriteLn('deleted ', Table.DeleteByPrimaryKey(Key));
   Table.Free;
 end.

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     std::memset(&row, 0, sizeof row);
     copy(row.sz_name, sizeof row.sz_name, "O'Hara \"x\"); delete from customers; --");
     copy(row.sz_country, sizeof row.sz_country, "NZ");
-    row.f_credit_limit = 12.5f;
+    row.f_credit_limit = 12.5;
     row.d_created_at.valid = 1;
     row.d_created_at.date_time.tm_year = 2025;
     row.d_created_at.date_time.tm_mon = 6;
@@ -70,15 +70,31 @@ int main(int argc, char** argv) {
     row.d_created_at.date_time.tm_hour = 12;
     row.d_created_at.date_time.tm_min = 34;
     row.d_created_at.date_time.tm_sec = 56;
+    row.is_null[2] = 1;  // email: NULL
     long inserted = customers.Insert(&row);
-    std::printf("inserted %ld id %d %s\n", inserted, row.i_id,
+    std::printf("inserted %ld id %lld %s\n", inserted, static_cast<long long>(row.i_id),
                 inserted < 0 ? customers.GetError() : "");
+
+    // by the primary key, taken from a record
+    customers_t key;
+    std::memset(&key, 0, sizeof key);
+    key.i_id = row.i_id;
+    customers_t byKey;
+    std::memset(&byKey, 0, sizeof byKey);
+    long selected = customers.SelectByPrimaryKey(&key);
+    if (selected == KT4_OK)
+        selected = customers.FetchNext(&byKey);
+    std::printf("by key %ld %s email %s\n", selected, byKey.sz_name,
+                byKey.is_null[2] ? "null" : byKey.sz_email);
+    byKey.is_null[3] = 1;  // country: NULL
+    std::printf("updated by key %ld\n", customers.UpdateByPrimaryKey(&byKey));
 
     customers_t back;
     long found = customers.SelectByKey("id", static_cast<int64_t>(row.i_id));
     long fetched = found == KT4_OK ? customers.FetchNext(&back) : found;
-    std::printf("read %ld %s|%s|%g|%s\n", fetched, back.sz_name, back.sz_country,
-                back.f_credit_limit, dateText(back.d_created_at).c_str());
+    std::printf("read %ld %s|%s|%g|%s\n", fetched, back.sz_name,
+                back.is_null[3] ? "null" : back.sz_country, back.f_credit_limit,
+                dateText(back.d_created_at).c_str());
 
     copy(row.sz_name, sizeof row.sz_name, "Renamed");
     row.d_created_at.valid = -1;
@@ -92,12 +108,12 @@ int main(int argc, char** argv) {
     std::printf("refused %ld %s\n", refused, customers.GetError());
     std::printf("refused %ld\n", customers.Delete("id or 1=1", int64_t{1}));
 
-    std::printf("deleted %ld\n", customers.Delete("id", static_cast<int64_t>(row.i_id)));
+    std::printf("deleted %ld\n", customers.DeleteByPrimaryKey(&key));
     customers.SelectByKey("id", static_cast<int64_t>(row.i_id));
     std::printf("after delete %ld\n", customers.FetchNext(&back));
     std::printf("rows %ld\n", customers.GetRecordSet(0, -1));
     if (customers.RecordSetSize() > 0)
-        std::printf("first %d %s\n", customers.RecordSet()[0].i_id,
+        std::printf("first %lld %s\n", static_cast<long long>(customers.RecordSet()[0].i_id),
                     customers.RecordSet()[0].sz_name);
 
     // an update keeps the columns the record cannot hold
