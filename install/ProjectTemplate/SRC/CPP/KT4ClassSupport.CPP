@@ -10,14 +10,6 @@
 
 namespace kt4gen {
 
-size_t CharacterCount(std::string_view text) {
-    size_t count = 0;
-    for (char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++count;
-    return count;
-}
-
 namespace {
 
 std::string ColumnOfTable(const SAField& field, const char* table) {

@@ -80,8 +80,15 @@ std::string PrimaryKeyCondition(SAClient_t client, const kt4_column_t* columns);
    MySQL and MariaDB, SQL Server and Sybase). */
 bool LastIdentityValue(SAConnection& connection, int64_t* value);
 
-/* Characters of UTF-8 text: the bytes that do not continue a character. */
-size_t CharacterCount(std::string_view text);
+/* Characters of UTF-8 text: the bytes that do not continue a character. (Inline: the web
+   service uses it too, and the library exports only its classes.) */
+inline size_t CharacterCount(std::string_view text) {
+    size_t count = 0;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
 
 /* At most size-1 bytes of text, always terminated. */
 void CopyText(char* buffer, size_t size, const char* text);
