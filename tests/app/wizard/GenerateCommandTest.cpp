@@ -123,9 +123,9 @@ TEST(GenerateCommand, NoServiceLeavesTheWebServiceStepOut) {
     const std::string project = output + "/Shop/";
     EXPECT_TRUE(fs::exists(project + "Shop_WebService.h"));
     EXPECT_TRUE(fs::exists(project + "SRC/CPP/customers.CPP"));
-    for (const char* file : {"WebService/Server/ws_customers.CPP",
-                             "WebService/Server/ShopServiceConsole.CPP",
-                             "WebService/Server/ShopService_user_functions.CPP"})
+    for (const char* file :
+         {"WebService/Server/ws_customers.CPP", "WebService/Server/ShopServiceConsole.CPP",
+          "WebService/Server/ShopService_user_functions.CPP"})
         EXPECT_FALSE(fs::exists(project + file)) << file;
 }
 
