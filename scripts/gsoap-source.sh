@@ -13,9 +13,10 @@ target=${QUILLET_GSOAP_SOURCE_DIR:-$PWD/.deps/gsoap}
 
 fail() { echo "gsoap-source: $*" >&2; exit 1; }
 
-version=$(dpkg-query -W -f='${Version}' gsoap 2>/dev/null) ||
+# the source of the installed package (a binary rebuild, +bN, has no source of its own); the
+# tree of 2.8.124-2 is gsoap-2.8.124: no epoch, no Debian revision
+version=$(dpkg-query -W -f='${source:Version}' gsoap 2>/dev/null) ||
   fail "the Debian package gsoap is not installed (scripts/install-deps.sh installs it)"
-# the source tree of 2.8.124-2 is gsoap-2.8.124: no epoch, no Debian revision
 upstream=${version#*:}
 upstream=${upstream%-*}
 [ -f "$target/gsoap-$upstream/gsoap/src/symbol2.c" ] && exit 0
