@@ -7,9 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "SAClient.h"
+
 namespace kt4client {
 
-class PostgreSQLSessionChanges {
+// Exported for the tests of the layer only.
+class KT4CLIENT_API PostgreSQLSessionChanges {
 public:
     // Notes what one statement, as the client sends it, may change in the session. Reads
     // (SELECT, WITH, VALUES, TABLE, SHOW without a function known to change the session or an
