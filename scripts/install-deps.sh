@@ -42,4 +42,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-"$(dirname "$0")/gsoap-source.sh"
+# The patched soapcpp2 makes large services compile fast; without its source generated projects
+# use the system's compiler, so only CI, which tests it, stops here.
+if ! "$(dirname "$0")/gsoap-source.sh"; then
+  [ "${CI:-}" = true ] && exit 1
+  echo "install-deps: going on without gSOAP's source: generated projects use the system's soapcpp2" >&2
+fi
