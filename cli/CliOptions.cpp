@@ -38,8 +38,9 @@ const std::set<std::string>& commandValueOptions() {
 
 const std::set<std::string>& commandFlags() {
     static const std::set<std::string> flags = {
-        "--delphi",      "--no-cpp-sample",   "--no-delphi", "--no-delphi-sample", "--overwrite",
-        "--compile-dll", "--compile-service", "--docs",      "--show-compiler"};
+        "--delphi",     "--no-cpp-sample", "--no-delphi",   "--no-delphi-sample",
+        "--no-service", "--overwrite",     "--compile-dll", "--compile-service",
+        "--docs",       "--show-compiler"};
     return flags;
 }
 
@@ -199,7 +200,7 @@ std::string usageText() {
            "                         project folder exists and --overwrite is not given\n"
            "    options: --tables A,B --no-cpp-sample --no-delphi --no-delphi-sample\n"
            "             --clients cs,vb,cpp,delphi,cppbuilder --compile-dll --compile-service\n"
-           "             --docs --show-compiler --overwrite\n"
+           "             --docs --show-compiler --overwrite --no-service (no web service)\n"
            "             --vc PATH --wsdl PATH --doxygen PATH --hhc PATH --graphviz DIR\n"
            "             --definitions FILE (the complex types; the program's own by default)\n"
            "  complex-types [--definitions FILE] [--namespace NS] defs|impl|snippet|names\n"

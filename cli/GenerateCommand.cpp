@@ -60,7 +60,7 @@ std::map<std::string, bool GenerationOptions::*> flagOptions() {
 
 std::set<std::string> flagNames() {
     std::set<std::string> names = {"--no-cpp-sample", "--no-delphi", "--no-delphi-sample",
-                                   "--overwrite"};
+                                   "--no-service", "--overwrite"};
     for (const auto& [name, option] : flagOptions())
         names.insert(name);
     return names;
@@ -97,6 +97,7 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& comman
     // no wrapper, no sample either
     o.Delphi = !flag("--no-delphi");
     o.DelphiSample = o.Delphi && !flag("--no-delphi-sample");
+    o.WebService = !flag("--no-service");
     for (const auto& [name, option] : flagOptions())
         o.*option = flag(name.c_str());
     parsed.overwrite = flag("--overwrite");
@@ -214,6 +215,7 @@ std::string generateUsageText() {
            "            --copyright-file FILE --service S --url U --port N --namespace N\n"
            "  what:     --tables A,B (every listed table and view) --no-cpp-sample --no-delphi\n"
            "            --no-delphi-sample --clients cs,vb,cpp,delphi,cppbuilder (none)\n"
+           "            --no-service (no web service; its header is still written)\n"
            "            --compile-dll --compile-service --docs --show-compiler\n"
            "  tools:    --vc PATH (Tools/quillet-make) --wsdl PATH (/usr/bin/wsdl)\n"
            "            --doxygen PATH (/usr/bin/doxygen) --hhc PATH --graphviz DIR (/usr/bin)\n"
@@ -250,6 +252,8 @@ int runGenerateCommand(Tdm1& dataModule, const std::string& userName,
                 quillet::programFolder(), arguments.definitions);
         extras.Check();
         GenerationRun run(*generator, observer, tools, extras, quillet::programFolder());
+        // the pauses after the tools let a window draw and see a cancel; there is none here
+        run.Sleep = nullptr;
         run.Settings = arguments.settings;
         run.Options = arguments.options;
         RunResult result = run.Run(rows);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Quillet need.
-# Only missing packages are installed; an up-to-date machine is left alone.
+# Installs the Debian packages that building, running and testing Quillet need, and fetches
+# Debian's source of gsoap for the build's patched soapcpp2 (scripts/gsoap-source.sh). Only missing
+# packages are installed and a source already fetched is kept; an up-to-date machine is left alone.
 set -euo pipefail
 
 PACKAGES=(
@@ -12,6 +13,7 @@ PACKAGES=(
   xdg-utils ccache
   file dpkg-dev
   gsoap libgsoap-dev doxygen graphviz
+  bison flex dpkg-dev
 )
 if [ "${1:-}" = "--test" ]; then
   PACKAGES+=(
@@ -31,13 +33,20 @@ missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-SUDO=""
-if [ "$(id -u)" != 0 ]; then
-  command -v sudo >/dev/null || { echo "install-deps: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
-  SUDO=sudo
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  if [ "$(id -u)" != 0 ]; then
+    command -v sudo >/dev/null || { echo "install-deps: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+    SUDO=sudo
+  fi
+  echo "install-deps: installing ${missing[*]}"
+  $SUDO apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
-echo "install-deps: installing ${missing[*]}"
-$SUDO apt-get update -q
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+# The patched soapcpp2 makes large services compile fast; without its source generated projects
+# use the system's compiler, so only CI, which tests it, stops here.
+if ! "$(dirname "$0")/gsoap-source.sh"; then
+  [ "${CI:-}" = true ] && exit 1
+  echo "install-deps: going on without gSOAP's source: generated projects use the system's soapcpp2" >&2
+fi

@@ -2,17 +2,22 @@
 # Measures the generator at scale (a measurement, not a test):
 #  1. the generation run of a 1000-table database against its floor (bench_generation_run: the
 #     ratio to the same catalogue read and the same bytes written in the same process);
-#  2. the generator's peak memory: quillet-cli generating the 1000-table project, under
-#     /usr/bin/time -v;
-#  3. the build time of a 200-table generated library with Tools/quillet-make.
-#   scripts/scale.sh            (BUILD_DIR=build by default; needs sqlite3 and /usr/bin/time)
+#  2. the generator's own time and peak memory: quillet-cli generating the 1000-table project
+#     without its web service, under /usr/bin/time -v;
+#  3. the service compile of that project: its gSoap/soapcpp2 (the install folder's patched
+#     compiler where it is built) on the 1000-table service header, as the server batch runs it;
+#  4. the build of a 200-table project with Tools/quillet-make: the library, then the servers.
+#   scripts/scale.sh            (BUILD_DIR=build by default; needs sqlite3 and /usr/bin/time;
+#                                QUILLET_MAKE_OPTIONS goes to quillet-make)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 bin=$BUILD_DIR/bin
-cmake --build "$BUILD_DIR" --target quillet-cli bench_generation_run >/dev/null
+cmake --build "$BUILD_DIR" --target quillet-cli bench_generation_run quillet_install_files \
+    quillet_project_template >/dev/null
 work=$(mktemp -d /tmp/quillet-scale.XXXXXX)
 trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config
 
 # N tables of 30 columns of the common types, as bench_generation_run makes them
 make_database() {
@@ -30,38 +35,41 @@ EOF
   sqlite3 -bail "$file" < "$work/schema.sql"
 }
 
+# time and peak memory of a command under /usr/bin/time -v; its output in $work/$name.log
+measure() {
+  local name=$1
+  shift
+  /usr/bin/time -v "$@" >"$work/$name.log" 2>"$work/$name.time" || {
+    cat "$work/$name.log" "$work/$name.time" >&2; exit 1; }
+  grep -E "Elapsed \(wall clock\)|User time|Maximum resident set size" "$work/$name.time"
+}
+
 echo "=== generation run, 1000 tables: ratio to its floor ==="
 "$BUILD_DIR/bench/bench_generation_run"
 
-# An install folder beside the build's whose server batch writes a stand-in WSDL instead of
-# running soapcpp2: gSOAP's compiler needs far longer than the generator on a thousand tables
-# (over 15 CPU minutes), and its time and memory are not the generator's.
-install=$work/install
-mkdir -p "$install/Data"
-cp "$bin/quillet-cli" "$install/"
-for entry in "$bin"/lib* "$bin/Metadata" "$bin/Tools" "$bin/FixScripts"; do
-  ln -s "$(realpath "$entry")" "$install/"
-done
-for entry in "$bin"/Data/*; do
-  ln -s "$(realpath "$entry")" "$install/Data/"
-done
-rm "$install/Data/GNPK_GenSOAPServer_Template.bat"
-printf '%s\n' '#!/bin/sh' "mkdir -p '{{__SOAP_SERVER_OUTPUT_FOLDER__}}'" \
-  "echo '<definitions/>' > '{{__PROJECT_WSDL__}}'" > "$install/Data/GNPK_GenSOAPServer_Template.bat"
-
-echo "=== quillet-cli generate, 1000 tables (no soapcpp2): time and peak memory ==="
+echo "=== quillet-cli generate, 1000 tables, without the web service: time and peak memory ==="
 make_database 1000 "$work/t1000.db"
-export XDG_CONFIG_HOME=$work/config
-/usr/bin/time -v "$install/quillet-cli" --address "$work/t1000.db" generate main --project Big \
-    --output-folder "$work/out1000" --no-delphi >"$work/gen1000.log" 2>"$work/time1000.txt" || {
-  cat "$work/gen1000.log" "$work/time1000.txt" >&2; exit 1; }
-grep -E "Elapsed \(wall clock\)|Maximum resident set size" "$work/time1000.txt"
+measure generate1000 "$bin/quillet-cli" --address "$work/t1000.db" generate main --project Big \
+    --output-folder "$work/out1000" --no-delphi --no-service
 
-echo "=== a 200-table library built with Tools/quillet-make ==="
+echo "=== the service compile of the 1000-table project (soapcpp2 as the server batch runs it) ==="
+big=$work/out1000/Big
+mkdir -p "$work/stubs1000"
+measure soapcpp2-1000 "$big/gSoap/soapcpp2" -S -L -x -f300 -d "$work/stubs1000" \
+    -I"$big/gSoap/Import:/usr/share/gsoap/import" "$big/Big_WebService.h"
+
+echo "=== a 200-table project built with Tools/quillet-make: the library, then the servers ==="
 make_database 200 "$work/t200.db"
-"$install/quillet-cli" --address "$work/t200.db" generate main --project Mid \
-    --output-folder "$work/out200" --no-delphi >"$work/gen200.log"
+"$bin/quillet-cli" --address "$work/t200.db" generate main --project Mid --service MidService \
+    --output-folder "$work/out200" --no-delphi >"$work/gen200.log" || {
+  cat "$work/gen200.log" >&2; exit 1; }
+mid=$work/out200/Mid
 start=$(date +%s)
-"$bin/Tools/quillet-make" "$work/out200/Mid/Mid.DSW" /MAKE >/dev/null || {
-  cat "$work/out200/Mid/Mid.log" >&2; exit 1; }
-echo "build of the 200-table library: $(( $(date +%s) - start )) s on $(nproc) cores"
+"$bin/Tools/quillet-make" "$mid/Mid.DSW" /MAKE >/dev/null || { cat "$mid/Mid.log" >&2; exit 1; }
+library=$(( $(date +%s) - start ))
+start=$(date +%s)
+"$bin/Tools/quillet-make" "$mid/WebService/Server/MidServiceConsole.DSW" /MAKE >/dev/null || {
+  cat "$mid/WebService/Server/MidServiceConsole.log" >&2; exit 1; }
+servers=$(( $(date +%s) - start ))
+echo "build of the 200-table library: $library s, of its servers: $servers s," \
+     "together $(( library + servers )) s on $(nproc) cores"

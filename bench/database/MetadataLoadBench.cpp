@@ -1,9 +1,7 @@
 // Loading every table's and view's columns of a 1000-table database through the data module
 // (GetTablesAndViews, then GetTableColumns for each), against the server's own schema dump of
 // the same database (pg_dump --schema-only, sqlite3 .schema), run from the same process.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -11,12 +9,12 @@
 
 #include "ProgramFolder.h"
 #include "RatioReporter.h"
+#include "ToolRuns.h"
 #include "WebServiceDM.h"
-
-extern char** environ;
 
 using quillet::bench::Backend;
 using quillet::bench::BackendKind;
+using quillet::bench::runTool;
 
 namespace {
 
@@ -69,31 +67,6 @@ void loadEverything(Backend& db) {
             throw std::runtime_error("no columns for " + item.Name + ": " + dm.LastError);
     }
     dm1 = nullptr;
-}
-
-void runTool(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnv) {
-    std::vector<std::string> environment(extraEnv);
-    for (char** e = environ; *e; ++e)
-        environment.emplace_back(*e);
-    std::vector<char*> argv, envp;
-    std::vector<std::string> args = arguments;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& e : environment)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
-        throw std::runtime_error("cannot start " + arguments[0]);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(arguments[0] + " failed");
 }
 
 void dataModule(benchmark::State& state, BackendKind kind) {

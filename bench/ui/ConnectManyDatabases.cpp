@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "ConsoleHost.h"
 #include "LaunchOptions.h"
 #include "ProgramFolder.h"
 #include "QuilletMainController.h"
@@ -26,38 +27,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace quillet::ui;
+using quillet::bench::ConsoleHost;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
-
-// A window that confirms the login and reports any message on the console.
-class ConsoleHost : public MainWindowHost {
-public:
-    ConsoleHost(LoginValues& login, Tdm1& dm) : m_login(login), m_dm(dm) {}
-    bool showLoginDialog() override {
-        const std::string error = m_login.confirm(m_dm);
-        if (!error.empty())
-            std::cerr << "login: " << error << "\n";
-        return true;
-    }
-    void showErrorMessage(const std::string& text, const std::string&) override {
-        std::cerr << "error: " << text << "\n";
-    }
-    void showInformation(const std::string& text, const std::string&) override {
-        std::cerr << text << "\n";
-    }
-    void showException(const std::string& text) override { std::cerr << "error: " << text << "\n"; }
-    void setBusyCursor(bool) override {}
-    void showFixDatabaseDialog(const std::string&) override {}
-    void showAboutBox() override {}
-    bool openDocument(const std::string&) override { return true; }
-    void closeMainWindow() override {}
-
-private:
-    LoginValues& m_login;
-    Tdm1& m_dm;
-};
 
 void presetFromOptions(const LaunchOptions& options, LoginValues& login) {
     presetLogin(options, login);

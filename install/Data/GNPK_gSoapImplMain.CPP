@@ -26,6 +26,11 @@
 
 namespace {
 
+/* What every table's operations share. A unity build compiles several modules as one unit, which
+   keeps the first copy. */
+#ifndef WS_SHARED_OPERATION_HELPERS
+#define WS_SHARED_OPERATION_HELPERS
+
 /* A value from a client that the row cannot take (a text longer than its column, a date with a
    wrong valid, a missing key element). The operation that meets it answers with a Client fault
    and writes nothing. */
@@ -127,12 +132,10 @@ int database_fault(struct soap *soap, const char *what, const std::string &reaso
     return soap_receiver_fault(soap, what, reason.c_str());
 }
 
-/* Connects table to the database the service serves; SOAP_OK or the fault. */
-int connect_table({{__CLASS_NAME__}} &table, struct soap *soap)
+/* A fault for a value of the request. */
+inline int value_fault(struct soap *soap, const char *what, const ws_bad_value &error)
 {
-    if (table.Connect() != 0)
-        return database_fault(soap, "The service cannot reach its database", table.GetError());
-    return SOAP_OK;
+    return soap_sender_fault(soap, what, error.what());
 }
 
 /* The connection record of the service's database; false after a fault. */
@@ -146,19 +149,26 @@ bool service_connection(struct soap *soap, kt4_connection_t *connection)
 }
 
 /* The table of an operation, on its own connection record. */
+template <typename Table>
 struct service_table
 {
     kt4_connection_t connection;
-    std::unique_ptr<{{__CLASS_NAME__}}> table;
+    std::unique_ptr<Table> table;
 };
 
 /* Opens the table for an operation: false after a fault. */
-bool open_table(struct soap *soap, service_table &opened)
+template <typename Table>
+bool open_table(struct soap *soap, service_table<Table> &opened)
 {
     if (!service_connection(soap, &opened.connection))
         return false;
-    opened.table.reset(new {{__CLASS_NAME__}}(&opened.connection));
-    return connect_table(*opened.table, soap) == SOAP_OK;
+    opened.table.reset(new Table(&opened.connection));
+    if (opened.table->Connect() == 0)
+        return true;
+    database_fault(soap, "The service cannot reach its database", opened.table->GetError());
+    return false;
 }
+
+#endif
 
 }  // namespace

@@ -37,11 +37,6 @@ void key_of_elements({{__RECORD_STRUCTURE_NAME__}} &key, {{__WS_KEY_ARGUMENTS__}
     {{__WS_KEY_TO_RECORD__}}
 }
 </KEY_ONLY>
-/* A fault for a value of the request. */
-inline int value_fault(struct soap *soap, const ws_bad_value &error)
-{
-    return soap_sender_fault(soap, "The request does not fit {{__TABLE_NAME_LITERAL__}}", error.what());
-}
 
 }  // namespace
 
@@ -51,7 +46,7 @@ int {{__WS_NAMESPACE__}}__Get{{__MODULE_NAME__}}List(struct soap *soap, int *sta
     response.rows = NULL;
     if ((start != NULL && *start < 0) || (count != NULL && *count < 0))
         return soap_sender_fault(soap, "start and count cannot be negative", NULL);
-    service_table opened;
+    service_table<{{__CLASS_NAME__}}> opened;
     if (!open_table(soap, opened))
         return soap->error;
     {{__CLASS_NAME__}} &table = *opened.table;
@@ -74,9 +69,9 @@ int {{__WS_NAMESPACE__}}__Get{{__MODULE_NAME__}}(struct soap *soap, {{__WS_KEY_A
     }
     catch (const ws_bad_value &error)
     {
-        return value_fault(soap, error);
+        return value_fault(soap, "The request does not fit {{__TABLE_NAME_LITERAL__}}", error);
     }
-    service_table opened;
+    service_table<{{__CLASS_NAME__}}> opened;
     if (!open_table(soap, opened))
         return soap->error;
     {{__CLASS_NAME__}} &table = *opened.table;
@@ -107,9 +102,9 @@ int {{__WS_NAMESPACE__}}__Insert{{__MODULE_NAME__}}(struct soap *soap, struct {{
     }
     catch (const ws_bad_value &error)
     {
-        return value_fault(soap, error);
+        return value_fault(soap, "The request does not fit {{__TABLE_NAME_LITERAL__}}", error);
     }
-    service_table opened;
+    service_table<{{__CLASS_NAME__}}> opened;
     if (!open_table(soap, opened))
         return soap->error;
     {{__CLASS_NAME__}} &table = *opened.table;
@@ -136,9 +131,9 @@ int {{__WS_NAMESPACE__}}__Update{{__MODULE_NAME__}}(struct soap *soap, {{__WS_KE
     }
     catch (const ws_bad_value &error)
     {
-        return value_fault(soap, error);
+        return value_fault(soap, "The request does not fit {{__TABLE_NAME_LITERAL__}}", error);
     }
-    service_table opened;
+    service_table<{{__CLASS_NAME__}}> opened;
     if (!open_table(soap, opened))
         return soap->error;
     {{__CLASS_NAME__}} &table = *opened.table;
@@ -161,9 +156,9 @@ int {{__WS_NAMESPACE__}}__Delete{{__MODULE_NAME__}}(struct soap *soap, {{__WS_KE
     }
     catch (const ws_bad_value &error)
     {
-        return value_fault(soap, error);
+        return value_fault(soap, "The request does not fit {{__TABLE_NAME_LITERAL__}}", error);
     }
-    service_table opened;
+    service_table<{{__CLASS_NAME__}}> opened;
     if (!open_table(soap, opened))
         return soap->error;
     {{__CLASS_NAME__}} &table = *opened.table;

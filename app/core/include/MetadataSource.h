@@ -4,8 +4,10 @@
 // WebServiceDM.h) binds the metadata library.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "SharedRecords.h"
 
@@ -57,6 +59,20 @@ public:
     virtual void SetConnection(const std::string& userName, const std::string& password,
                                const std::string& connectionString, uint8_t serverType) = 0;
     virtual void GetDatabases(DatabasesArray& databases) = 0;
+    // GetTablesAndViews of each database, items[i] for databases[i], leaving lastError as the last
+    // one does. A set cancelled stops it between databases, with fewer items than databases. The
+    // data module lists several databases at a time; this default one after the other.
+    virtual void GetTablesAndViewsOfEach(const DatabasesArray& databases,
+                                         std::vector<ArrayOfTablesViews>& items,
+                                         const std::atomic<bool>& cancelled) {
+        items.clear();
+        for (const std::string& name : databases) {
+            if (cancelled)
+                return;
+            items.emplace_back();
+            GetTablesAndViews(name, items.back());
+        }
+    }
     // The library's text for the last listing; empty: no error.
     virtual const std::string& lastError() const = 0;
     // The client code of the login.

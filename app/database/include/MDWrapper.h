@@ -17,11 +17,13 @@ public:
     using RawRecord = typename Traits::RawRecord;
     using Record = typename Traits::Record;
 
-    TMDWrapper() {
+    // connection: the record the library object connects with (it keeps a copy); the library's
+    // default connection when null.
+    explicit TMDWrapper(kt4_connection_t* connection = nullptr) {
         std::memset(&m_call, 0, sizeof m_call);
         m_call.start_row = 1;
         m_call.max_records = 2147483647u;
-        m_handle = Traits::create(nullptr, nullptr);
+        m_handle = Traits::create(connection, nullptr);
     }
 
     ~TMDWrapper() {

@@ -44,6 +44,11 @@ public:
     // MetadataSource) a failure throws EListingError instead.
     void GetDatabases(DatabasesArray& databases) override;
     void GetTablesAndViews(const std::string& databaseName, ArrayOfTablesViews& items) override;
+    // Lists several databases at a time, each over a connection of its own (DatabaseListing.cpp);
+    // with strict listings one after the other.
+    void GetTablesAndViewsOfEach(const DatabasesArray& databases,
+                                 std::vector<ArrayOfTablesViews>& items,
+                                 const std::atomic<bool>& cancelled) override;
     void GetTableColumns(const std::string& databaseName, const std::string& tableName,
                          ArrayOfTableColumns& columns) override;
     const std::string& lastError() const override { return LastError; }

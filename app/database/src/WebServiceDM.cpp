@@ -6,6 +6,7 @@
 #include "AppErrors.h"
 #include "AsciiText.h"
 #include "ConnectionText.h"
+#include "DatabaseListing.h"
 #include "Kt4Metadata.h"
 #include "MDColumns.h"
 #include "MDDatabases.h"
@@ -56,14 +57,6 @@ const char* scriptFolderName(uint8_t serverType) {
     }
 }
 
-void copyField(char* field, size_t size, const std::string& value, const char* what) {
-    if (value.size() > size - 1)
-        throw EConnectionSettingsError("The " + std::string(what) + " is longer than " +
-                                       std::to_string(size - 1) + " characters.");
-    std::memset(field, 0, size);
-    std::memcpy(field, value.data(), value.size());
-}
-
 // A script with the names of a database and a table put in as SQL literal bodies.
 std::string filledScript(const std::string& script, const std::string& databaseName,
                          const std::string& tableName, uint8_t serverType) {
@@ -103,17 +96,12 @@ void Tdm1::applyConnection(const std::string& userName, const std::string& passw
     kt4_lib_init_t init;
     std::memset(&init, 0, sizeof init);
     // values that do not fit are refused before anything changes
-    copyField(init.connection.connect_string, sizeof init.connection.connect_string, handedOn,
-              "connection text");
-    copyField(init.connection.user_name, sizeof init.connection.user_name, userName, "user name");
-    copyField(init.connection.password, sizeof init.connection.password, password, "password");
+    init.connection = quillet::database::connectionRecord(handedOn, userName, password, serverType);
 
     ServerType = serverType;
     UserName = userName;
     Password = password;
     lastHandedToLibrary() = {handedOn, userName, password, serverType};
-    init.connection.server_type = serverType;
-    init.connection.spare = 10;
     // a path that does not fit leaves the log off
     const std::string debugLog = quillet::debugLogFile();
     if (debugLog.size() < sizeof init.debug_file)
@@ -175,36 +163,13 @@ void Tdm1::GetTablesAndViews(const std::string& databaseName, ArrayOfTablesViews
     // the tables may have changed: their keys are listed again when asked for
     m_keysDatabase.clear();
     m_keys.clear();
-    const std::string name = quillet::sqlLiteralBody(databaseName, ServerType);
-    const std::string tableQuery = quillet::replaceAll(TablesSQL, "{{__DB_NAME__}}", name);
-    const std::string viewQuery = quillet::replaceAll(ViewsSQL, "{{__DB_NAME__}}", name);
-    TMDTables tables;
-    tables.Fetch(tableQuery.c_str(), 1, kAllRecords);
-    TMDViews views;
-    views.Fetch(viewQuery.c_str(), 1, kAllRecords);
-
+    quillet::database::TablesAndViewsListing listing = quillet::database::listTablesAndViews(
+        nullptr, TablesSQL, ViewsSQL, databaseName, ServerType);
     items.clear();
-    checkListing(tables.RecordCount(), tables.ErrorText());
-    checkListing(views.RecordCount(), views.ErrorText());
-    items.reserve(
-        static_cast<size_t>(std::max(tables.RecordCount(), 0) + std::max(views.RecordCount(), 0)));
-    for (int32_t i = 0; i < tables.RecordCount(); ++i) {
-        TableView_record item;
-        item.Name = tables.GetRecord(i)->table_name;
-        item.Kind = 'T';
-        items.push_back(std::move(item));
-    }
-    if (tables.RecordCount() <= 0)
-        LastError = tables.ErrorText();
-    for (int32_t i = 0; i < views.RecordCount(); ++i) {
-        TableView_record item;
-        item.Name = views.GetRecord(i)->table_name;
-        item.Kind = 'V';
-        items.push_back(std::move(item));
-    }
-    // a failed view query reports its own text (an empty one keeps the table query's)
-    if (views.RecordCount() <= 0 && !views.ErrorText().empty())
-        LastError = views.ErrorText();
+    checkListing(listing.tableCount, listing.tableError);
+    checkListing(listing.viewCount, listing.viewError);
+    items = std::move(listing.items);
+    LastError = listing.errorText();
 }
 
 void Tdm1::GetTableColumns(const std::string& databaseName, const std::string& tableName,

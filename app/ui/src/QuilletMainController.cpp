@@ -74,12 +74,7 @@ void QuilletMainController::ListServer(DataModule& dm, ServerListing& listing,
                                        const std::atomic<bool>& cancelled) {
     dm.GetDatabases(listing.databases);
     listing.databasesError = dm.lastError();
-    for (const std::string& name : listing.databases) {
-        if (cancelled)
-            return;
-        listing.items.emplace_back();
-        dm.GetTablesAndViews(name, listing.items.back());
-    }
+    dm.GetTablesAndViewsOfEach(listing.databases, listing.items, cancelled);
 }
 
 void QuilletMainController::ShowServerListing(const ServerListing& listing) {

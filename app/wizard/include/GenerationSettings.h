@@ -56,6 +56,9 @@ constexpr size_t Count = 6;
 // The check boxes of the "Code Generation" and "Compilers" pages, with their defaults. The C/C++
 // library and the console server are always generated, so they have no box here.
 struct GenerationOptions {
+    // The web-service step (server and client code, service modules, server projects); only
+    // quillet-cli generate --no-service turns it off. The service header is written either way.
+    bool WebService = true;
     bool CppSample = true;
     bool Delphi = true;
     bool DelphiSample = true;

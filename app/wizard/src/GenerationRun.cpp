@@ -141,7 +141,8 @@ RunResult GenerationRun::Run(const std::vector<TableListRow>& rows) {
         extractProjectTemplate();
         generateLibrary();
         generateDelphiWrapper();
-        generateWebService();
+        if (Options.WebService)
+            generateWebService();
         addLine("Finished code generation ...", LogColour::Blue);
         m_result.end = RunEnd::Finished;
     } catch (const std::exception& failure) {

@@ -280,6 +280,10 @@ public:
     // Connect, which checks that the server still holds it before use. Off for a fresh handshake
     // each time.
     void setReuseIdle(bool reuse);
+    // Connections of one owner (a name; empty, the default, is nobody's) hand their kept sessions
+    // on to each other with only what their statements changed undone, where the driver can
+    // tell (PostgreSQL); a session handed to another owner is reset whole. Set before Connect.
+    void setSessionOwner(std::string owner);
     void Disconnect();
     bool isConnected() const;
     // Asks the server whether the connection still works.
@@ -312,6 +316,7 @@ private:
     std::unique_ptr<kt4client::DriverConnection> m_driver;
     std::unique_ptr<kt4client::ConnectParams> m_params;  // kept to hand the connection back
     bool m_reuseIdle = true;
+    std::string m_sessionOwner;
     SAClient_t m_client = SA_Client_NotSpecified;
     SAAutoCommit_t m_autoCommit = SA_AutoCommitOn;
     std::vector<SACommand*> m_commands;

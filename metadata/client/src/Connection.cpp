@@ -11,6 +11,10 @@ void SAConnection::setReuseIdle(bool reuse) {
     m_reuseIdle = reuse;
 }
 
+void SAConnection::setSessionOwner(std::string owner) {
+    m_sessionOwner = std::move(owner);
+}
+
 SAConnection::~SAConnection() {
     try {
         Disconnect();
@@ -41,7 +45,7 @@ void SAConnection::Connect(const SAString& dbString, const SAString& userID,
 
 void SAConnection::connectDriver(const kt4client::ConnectParams& params) {
     if (m_reuseIdle) {
-        m_driver = kt4client::takeIdleConnection(params);
+        m_driver = kt4client::takeIdleConnection(params, m_sessionOwner);
         if (m_driver) {
             m_params = std::make_unique<kt4client::ConnectParams>(params);
             return;
@@ -79,7 +83,7 @@ void SAConnection::Disconnect() {
     for (SACommand* command : m_commands)
         command->detachConnection();
     if (m_driver && m_params && m_reuseIdle && m_autoCommit == SA_AutoCommitOn)
-        kt4client::keepIdleConnection(*m_params, std::move(m_driver));
+        kt4client::keepIdleConnection(*m_params, m_sessionOwner, std::move(m_driver));
     m_driver.reset();
     m_params.reset();
 }

@@ -18,6 +18,7 @@ constexpr auto kIdleLifetime = std::chrono::seconds(30);
 
 struct IdleConnection {
     ConnectParams params;
+    std::string owner;
     std::unique_ptr<DriverConnection> connection;
     Clock::time_point since;
 };
@@ -50,25 +51,37 @@ bool sameParams(const ConnectParams& a, const ConnectParams& b) {
 
 }  // namespace
 
-std::unique_ptr<DriverConnection> takeIdleConnection(const ConnectParams& params) {
+std::unique_ptr<DriverConnection> takeIdleConnection(const ConnectParams& params,
+                                                     const std::string& owner) {
     std::unique_ptr<DriverConnection> found;
+    bool sameOwner = false;
     std::deque<IdleConnection> expired;
     {
         std::lock_guard<std::mutex> lock(pool().mutex);
         expired = pool().expire();
         auto& idle = pool().idle;
+        auto chosen = idle.rend();
         for (auto it = idle.rbegin(); it != idle.rend(); ++it) {
-            if (sameParams(it->params, params)) {
-                found = std::move(it->connection);
-                idle.erase(std::next(it).base());
+            if (!sameParams(it->params, params))
+                continue;
+            if (chosen == idle.rend())
+                chosen = it;
+            if (!owner.empty() && it->owner == owner) {
+                chosen = it;
+                sameOwner = true;
                 break;
             }
+        }
+        if (chosen != idle.rend()) {
+            found = std::move(chosen->connection);
+            idle.erase(std::next(chosen).base());
         }
     }
     if (found) {
         bool fresh = false;
         try {
-            fresh = found->isAlive() && found->resetSession();
+            fresh =
+                found->isAlive() && (sameOwner ? found->resumeSession() : found->resetSession());
         } catch (...) {
         }
         if (!fresh)
@@ -77,7 +90,8 @@ std::unique_ptr<DriverConnection> takeIdleConnection(const ConnectParams& params
     return found;
 }
 
-void keepIdleConnection(const ConnectParams& params, std::unique_ptr<DriverConnection> connection) {
+void keepIdleConnection(const ConnectParams& params, const std::string& owner,
+                        std::unique_ptr<DriverConnection> connection) {
     if (!connection || !connection->isReusable())
         return;
     std::deque<IdleConnection> closed;
@@ -85,7 +99,7 @@ void keepIdleConnection(const ConnectParams& params, std::unique_ptr<DriverConne
         std::lock_guard<std::mutex> lock(pool().mutex);
         closed = pool().expire();
         auto& idle = pool().idle;
-        idle.push_back({params, std::move(connection), Clock::now()});
+        idle.push_back({params, owner, std::move(connection), Clock::now()});
         while (idle.size() > kMostIdle) {
             closed.push_back(std::move(idle.front()));
             idle.pop_front();

@@ -78,6 +78,10 @@ public:
     // connect made with the same parameters (session settings, current database, the file
     // behind it). False when it cannot; the connection is then closed instead.
     virtual bool resetSession() { return false; }
+    // Before a kept connection serves the owner it served last (SAConnection::setSessionOwner):
+    // undoes only what that owner's statements may have changed, which is often nothing. Drivers
+    // that do not keep track reset the whole session.
+    virtual bool resumeSession() { return resetSession(); }
     // Whether execute() reads the whole result into memory, so that its row count is known.
     virtual bool buffersResults() const { return false; }
     // See SAConnection::WriteBlobInPieces; drivers without such a way say no.

@@ -7,6 +7,7 @@
 
 #include "ConnectionPool.h"
 #include "Driver.h"
+#include "PostgreSQLSession.h"
 #include "PostgreSQLTypes.h"
 
 namespace kt4client {
@@ -86,14 +87,15 @@ void ensureSessionSettings(PGconn* conn) {
 
 class PostgreSQLStatement : public DriverStatement {
 public:
-    PostgreSQLStatement(PGconn* conn, const bool& autoCommit)
-        : m_conn(conn), m_autoCommit(autoCommit) {}
+    PostgreSQLStatement(PGconn* conn, const bool& autoCommit, PostgreSQLSessionChanges& changes)
+        : m_conn(conn), m_autoCommit(autoCommit), m_changes(changes) {}
 
     void execute(const std::string& sql, const std::vector<const SAValue*>& params) override {
         close();
         if (sql.find('\0') != std::string::npos)
             throw SAException(SAString("the command text holds a zero byte"));
         bindParameters(params);
+        m_changes.note(sql);
         if (!m_autoCommit && PQtransactionStatus(m_conn) == PQTRANS_IDLE)
             run(m_conn, "BEGIN");
         Result result(PQexecParams(m_conn, sql.c_str(), static_cast<int>(params.size()),
@@ -276,6 +278,7 @@ private:
 
     PGconn* m_conn;
     const bool& m_autoCommit;
+    PostgreSQLSessionChanges& m_changes;
     Result m_result;
     std::vector<ColumnDescription> m_columns;
     mutable std::vector<Column> m_columnInfo;
@@ -343,13 +346,14 @@ public:
             PQfinish(m_conn);
             throw;
         }
+        m_reportedAtStart = reportedSettings();
     }
     ~PostgreSQLConnection() override { PQfinish(m_conn); }
 
     PlaceholderStyle placeholderStyle() const override { return PlaceholderStyle::Dollar; }
     bool buffersResults() const override { return true; }
     std::unique_ptr<DriverStatement> createStatement() override {
-        return std::make_unique<PostgreSQLStatement>(m_conn, m_autoCommit);
+        return std::make_unique<PostgreSQLStatement>(m_conn, m_autoCommit, m_changes);
     }
 
     void commit() override {
@@ -397,12 +401,60 @@ public:
             return false;
         run(m_conn, "DISCARD ALL");
         ensureSessionSettings(m_conn);
+        m_changes.clear();
+        m_reportedAtStart = reportedSettings();
+        return true;
+    }
+
+    // Only the settings its statements set are reset (often none, so no round trip at all); a
+    // statement of unknown effect, or a setting the server reports changed all the same (a
+    // function may set one), resets the whole session.
+    bool resumeSession() override {
+        if (!isReusable())
+            return false;
+        if (m_changes.unknown())
+            return resetSession();
+        if (!m_changes.settings().empty()) {
+            std::string resets;
+            for (const std::string& setting : m_changes.settings())
+                resets += "RESET " + setting + ";";
+            try {
+                run(m_conn, resets.c_str());
+            } catch (const SAException&) {
+                return resetSession();  // a setting the server does not know, for one
+            }
+            m_changes.clear();
+        }
+        if (reportedSettings() != m_reportedAtStart)
+            return resetSession();
         return true;
     }
 
 private:
+    // The values of the settings the server reports to the client whenever they change.
+    std::vector<std::string> reportedSettings() const {
+        static constexpr const char* kReported[] = {"application_name",
+                                                    "client_encoding",
+                                                    "DateStyle",
+                                                    "IntervalStyle",
+                                                    "TimeZone",
+                                                    "is_superuser",
+                                                    "search_path",
+                                                    "session_authorization",
+                                                    "standard_conforming_strings",
+                                                    "default_transaction_read_only"};
+        std::vector<std::string> values;
+        for (const char* name : kReported) {
+            const char* value = PQparameterStatus(m_conn, name);
+            values.emplace_back(value ? value : "(not reported)");
+        }
+        return values;
+    }
+
     PGconn* m_conn = nullptr;
     bool m_autoCommit = true;
+    PostgreSQLSessionChanges m_changes;
+    std::vector<std::string> m_reportedAtStart;
 };
 
 }  // namespace

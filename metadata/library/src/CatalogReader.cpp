@@ -48,6 +48,9 @@ void fillField(void* record, const Kt4RecordField& field, const SAField& value) 
 CMDReader::CMDReader(const Kt4RecordLayout& layout, const kt4_connection_t* conn, const char* sql)
     : CKt4Object(conn), m_layout(layout) {
     kt4::copyTerminated(m_sql, sizeof m_sql, sql ? sql : layout.defaultSql);
+    // the readers' sessions serve each other without a reset as long as their statements
+    // leave them as they found them
+    m_connection.setSessionOwner("Kt4Metadata catalogue readers");
     Connect();
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -161,6 +162,43 @@ TEST_P(DataModule, AwkwardNamesListAndChangeNothing) {
     }
     // a quote in the database name cannot open the statement either
     dm.GetTablesAndViews("no' OR '1'='1", items);
+    EXPECT_TRUE(items.empty());
+}
+
+// The connect lists several databases at a time: the same tables and views in the same order,
+// and the same last error, as listing one database after the other; a cancel lists nothing more.
+TEST_P(DataModule, EachDatabaseListedAsOneAfterTheOther) {
+    std::vector<std::unique_ptr<Backend>> others;
+    DatabasesArray databases = {backend->databaseName()};
+    for (int i = 0; GetParam() != BackendKind::SQLite && i < 5; ++i) {
+        others.push_back(Backend::create(GetParam()));
+        for (int t = 0; t <= i; ++t)
+            others.back()->exec("CREATE TABLE t" + std::to_string(t) + " (id INTEGER)");
+        databases.push_back(others.back()->databaseName());
+    }
+    databases.push_back(backend->databaseName());
+    databases.push_back("no_such_database");  // its failure is the last error
+    ConnectedDataModule connected(*backend);
+    Tdm1& dm = connected.dm;
+    std::vector<ArrayOfTablesViews> expected(databases.size());
+    for (size_t i = 0; i < databases.size(); ++i)
+        dm.GetTablesAndViews(databases[i], expected[i]);
+    const std::string expectedError = dm.LastError;
+    ASSERT_NE(expectedError, "");
+
+    dm.LastError.clear();
+    std::vector<ArrayOfTablesViews> items;
+    std::atomic<bool> cancelled{false};
+    dm.GetTablesAndViewsOfEach(databases, items, cancelled);
+    ASSERT_EQ(items.size(), databases.size());
+    for (size_t i = 0; i < databases.size(); ++i) {
+        EXPECT_EQ(names(items[i], 'T'), names(expected[i], 'T')) << databases[i];
+        EXPECT_EQ(names(items[i], 'V'), names(expected[i], 'V')) << databases[i];
+    }
+    EXPECT_EQ(dm.LastError, expectedError);
+
+    cancelled = true;
+    dm.GetTablesAndViewsOfEach(databases, items, cancelled);
     EXPECT_TRUE(items.empty());
 }
 

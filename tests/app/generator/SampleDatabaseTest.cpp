@@ -104,10 +104,12 @@ TEST(SampleDatabase, EntriesThatAgreeOnEveryServerGiveTheSameText) {
         if (!agree)
             continue;
         ++compared;
-        for (auto& [kind, entries] : byServer)
-            if (!entries.empty() && !(allServers && kind == BackendKind::SQLite))
+        for (auto& [kind, entries] : byServer) {
+            if (!entries.empty() && !(allServers && kind == BackendKind::SQLite)) {
                 EXPECT_EQ(entries[name].text, reference.text)
                     << name << " on " << backendName(kind);
+            }
+        }
     }
     // product_list and "Customer Orders" agree on PostgreSQL and MariaDB
     if (allServers) {

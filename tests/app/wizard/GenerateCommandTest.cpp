@@ -111,6 +111,26 @@ TEST(GenerateCommand, WritesTheSampleProjectAndPrintsTheLog) {
         << overwritten.out;
 }
 
+// --no-service: the library and the service header, no batch, no service module, no server.
+TEST(GenerateCommand, NoServiceLeavesTheWebServiceStepOut) {
+    RunInstallFolder install;
+    InstalledCli cli(install);
+    const std::string output = install.outputFolder();
+    ProgramResult result = cli({"--project", "Shop", "--output-folder", output, "--service",
+                                "ShopService", "--clients", "cs", "--no-service"});
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(result.out.find("Creating web service"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("(Web Service)"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Finished code generation ..."), std::string::npos) << result.out;
+    const std::string project = output + "/Shop/";
+    EXPECT_TRUE(fs::exists(project + "Shop_WebService.h"));
+    EXPECT_TRUE(fs::exists(project + "SRC/CPP/customers.CPP"));
+    for (const char* file :
+         {"WebService/Server/ws_customers.CPP", "WebService/Server/ShopServiceConsole.CPP",
+          "WebService/Server/ShopService_user_functions.CPP"})
+        EXPECT_FALSE(fs::exists(project + file)) << file;
+}
+
 TEST(GenerateCommand, ExitCodes) {
     RunInstallFolder install;
     InstalledCli cli(install);

@@ -38,6 +38,15 @@ TEST(QuilletMake, BuildsTheFoldersProjectAndKeepsItsOutput) {
     EXPECT_EQ(runProgram(kBuilder, {(dir / "Shop.DSW").string(), "/MAKE"}).exitCode, 0);
 }
 
+TEST(QuilletMake, HandsQuilletMakeOptionsToTheConfiguration) {
+    TempDir dir;
+    writeProject(dir.path(), "message(STATUS \"probe: ${PROBE_A} ${PROBE_B}\")\n");
+    ProgramResult result = runProgram(kBuilder, {(dir / "Shop.DSW").string(), "/MAKE"},
+                                      {"QUILLET_MAKE_OPTIONS=-DPROBE_A=one -DPROBE_B=two"});
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("probe: one two"), std::string::npos) << result.out;
+}
+
 TEST(QuilletMake, Failures) {
     struct Case {
         const char* name;

@@ -3,10 +3,71 @@
 
 #include "../../../metadata/client/src/Driver.h"
 #include "../../../metadata/client/src/Placeholders.h"
+#include "../../../metadata/client/src/PostgreSQLSession.h"
 #include "SAClient.h"
 
 namespace kt4client {
 namespace {
+
+// What a statement may leave behind in a pooled PostgreSQL session: nothing (reads, transaction
+// control, RESET, transaction-scoped SET), a named setting (SET), or anything (the rest, and reads
+// that call a function known to change the session or make a table); quotes and comments hide
+// nothing and pretend nothing.
+TEST(PostgreSQLSession, WhatAStatementLeavesBehind) {
+    struct Case {
+        const char* sql;
+        bool unknown;
+        std::vector<std::string> settings;
+    };
+    const Case cases[] = {
+        {"SELECT c.relname FROM pg_catalog.pg_class c WHERE c.relkind = 'r'", false, {}},
+        {"  -- a comment\n/* a /* nested */ one */ with t AS (SELECT 1) SELECT * FROM t",
+         false,
+         {}},
+        {"VALUES (1)", false, {}},
+        {"SHOW search_path", false, {}},
+        {"SELECT count(*) AS KT4RECORDCOUNT FROM (SELECT 1) q", false, {}},
+        {"BEGIN", false, {}},
+        {"commit", false, {}},
+        {"RESET ALL", false, {}},
+        {"SET LOCAL statement_timeout = 5", false, {}},
+        {"SET TRANSACTION ISOLATION LEVEL SERIALIZABLE", false, {}},
+        {"SET statement_timeout = 5", false, {"statement_timeout"}},
+        {"set Session Work_Mem TO '8MB'", false, {"work_mem"}},
+        {"SET myapp.\"Mixed Case\" = 'x'", false, {"myapp.\"Mixed Case\""}},
+        {"SET TIME ZONE 'UTC'", false, {"timezone"}},
+        {"SET NAMES 'UTF8'", false, {"client_encoding"}},
+        {"SET SCHEMA 'public'", false, {"search_path"}},
+        {"SELECT 'set_config(1)', $$nextval('s')$$, $q$ INTO $q$, E'\\' INTO', \"x\" FROM t",
+         false,
+         {}},
+        {"SELECT col -- INTO t\nFROM t /* set_config */", false, {}},
+        {"SELECT $1::int", false, {}},
+        {"SELECT set_config('search_path', 'x', false)", true, {}},
+        {"SELECT pg_catalog.nextval('s')", true, {}},
+        {"SELECT \"setval\"('s', 1)", true, {}},
+        {"SELECT pg_advisory_lock(1)", true, {}},
+        {"SELECT * INTO TEMP t FROM u", true, {}},
+        {"SET ROLE other", true, {}},
+        {"SET SESSION AUTHORIZATION other", true, {}},
+        {"SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY", true, {}},
+        {"SET", true, {}},
+        {"CREATE TEMP TABLE t (n int)", true, {}},
+        {"PREPARE p AS SELECT 1", true, {}},
+        {"LISTEN channel", true, {}},
+        {"INSERT INTO t VALUES (1)", true, {}},
+        {"(SELECT 1)", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        PostgreSQLSessionChanges changes;
+        changes.note(c.sql);
+        EXPECT_EQ(changes.unknown(), c.unknown);
+        EXPECT_EQ(std::vector<std::string>(changes.settings().begin(), changes.settings().end()),
+                  c.settings);
+        EXPECT_EQ(changes.none(), !c.unknown && c.settings.empty());
+    }
+}
 
 TEST(Placeholders, TranslatedForEveryStyle) {
     struct Case {

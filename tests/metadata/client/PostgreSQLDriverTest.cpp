@@ -130,6 +130,71 @@ TEST_F(PostgreSQLDriver, SessionsKeepStandardConformingStringsOnWhatTheDatabaseS
     }
 }
 
+// A pooled session handed back to the owner it served last is reset only where that owner's
+// statements changed it: not at all after reads (the server's last statement of the session
+// stays the owner's own), the settings it set with RESET, anything else with DISCARD ALL. A
+// session handed to another owner is discarded whole. Each time the next user sees the same
+// values as on a session of its own.
+TEST_F(PostgreSQLDriver, PooledSessionIsResetOnlyWhereItsOwnerChangedIt) {
+    struct Case {
+        const char* name;
+        std::string statement;  // the first user's last statement
+        bool sameOwner;
+        std::string probe;      // what the next user asks
+        std::string lastQuery;  // the session's last statement before the next user's; empty:
+                                // statement itself, so nothing was reset
+    };
+    const std::vector<Case> cases = {
+        {"Read", "SELECT count(*) FROM pg_class", true, "SHOW statement_timeout", ""},
+        {"ReadOtherOwner", "SELECT count(*) FROM pg_class", false, "SHOW statement_timeout",
+         "DISCARD ALL"},
+        {"Setting", "SET statement_timeout = 4321", true, "SHOW statement_timeout",
+         "RESET statement_timeout;"},
+        {"SpecialForm", "SET SESSION TIME ZONE 'Pacific/Chatham'", true, "SHOW TimeZone",
+         "RESET timezone;"},
+        {"SettingByFunction", "SELECT set_config('search_path', 'pg_catalog', false)", true,
+         "SHOW search_path", "DISCARD ALL"},
+        {"TemporaryTable", "CREATE TEMP TABLE left_behind (n INTEGER)", true,
+         "SELECT count(*) FROM pg_class WHERE relname = 'left_behind'", "DISCARD ALL"},
+        {"SequenceValue", "SELECT nextval('kept_sequence')", true, "SHOW search_path",
+         "DISCARD ALL"},
+    };
+    backend->exec("CREATE SEQUENCE kept_sequence");
+    const std::string dbString = backend->connectString();
+    auto ownConnection = [&](SAConnection& connection) {
+        connection.setReuseIdle(false);
+        connect(connection, dbString);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string owner = std::string("owner of ") + c.name;
+        std::string fresh;
+        {
+            SAConnection own;
+            ownConnection(own);
+            fresh = firstValue(own, c.probe.c_str());
+        }
+        std::string pid;
+        {
+            SAConnection first;
+            first.setSessionOwner(owner);
+            connect(first, dbString);
+            pid = firstValue(first, "SELECT pg_backend_pid()");
+            SACommand(&first, c.statement.c_str()).Execute();
+        }
+        SAConnection next;
+        next.setSessionOwner(c.sameOwner ? owner : "another owner");
+        connect(next, dbString);
+        SAConnection observer;
+        ownConnection(observer);
+        EXPECT_EQ(
+            firstValue(observer, ("SELECT query FROM pg_stat_activity WHERE pid = " + pid).c_str()),
+            c.lastQuery.empty() ? c.statement : c.lastQuery);
+        EXPECT_EQ(firstValue(next, "SELECT pg_backend_pid()"), pid) << "not the pooled session";
+        EXPECT_EQ(firstValue(next, c.probe.c_str()), fresh);
+    }
+}
+
 TEST_F(PostgreSQLDriver, LoginValuesWithQuotesSemicolonsEqualSignsAndBlanks) {
     const std::string user = "qt u'se;r=x " + std::to_string(getpid());
     const std::string password = "p'a;s s=w 'x'";
