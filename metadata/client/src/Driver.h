@@ -87,6 +87,14 @@ public:
     }
 };
 
+// The limits of SAConnection::setTimeouts: the seconds a connect may take (driverDefault when
+// none is set) and the seconds a statement may run (0: no limit).
+int connectTimeoutSeconds(int driverDefault);
+int statementTimeoutSeconds();
+// How much longer than the statement limit the client waits for a server that does not answer
+// at all (one that answers stops the statement itself at the limit).
+constexpr int kUnansweredGraceSeconds = 5;
+
 // Connection parameters as given to SAConnection::Connect.
 struct ConnectParams {
     std::string dbString;

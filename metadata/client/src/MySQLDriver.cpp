@@ -449,9 +449,16 @@ public:
         m_mysql = mysql_init(nullptr);
         if (!m_mysql)
             throw SAException(SAString("out of memory connecting to MySQL"), -1);
-        unsigned timeout = 10;
+        const unsigned timeout = static_cast<unsigned>(connectTimeoutSeconds(10));
         my_bool reconnect = 0;
         mysql_options(m_mysql, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+        // each wait for the server ends at the statement limit and its grace; the server gives
+        // no way to stop every kind of statement at a limit itself
+        if (const int limit = statementTimeoutSeconds(); limit > 0) {
+            const unsigned wait = static_cast<unsigned>(limit + kUnansweredGraceSeconds);
+            mysql_options(m_mysql, MYSQL_OPT_READ_TIMEOUT, &wait);
+            mysql_options(m_mysql, MYSQL_OPT_WRITE_TIMEOUT, &wait);
+        }
         mysql_options(m_mysql, MYSQL_OPT_RECONNECT, &reconnect);
         mysql_options(m_mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
         bool socketFile = !address.host.empty() && address.host.front() == '/';

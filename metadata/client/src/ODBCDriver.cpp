@@ -13,7 +13,7 @@ namespace {
 using odbc::check;
 using odbc::Session;
 
-constexpr SQLUINTEGER kLoginTimeoutSeconds = 10;
+constexpr int kLoginTimeoutSeconds = 10;
 // Requests other than queries (catalogue calls, transaction ends) on drivers that honour it.
 constexpr SQLUINTEGER kConnectionTimeoutSeconds = 30;
 
@@ -53,7 +53,8 @@ class ODBCConnection : public DriverConnection {
 public:
     explicit ODBCConnection(const ConnectParams& params) : m_session(std::make_shared<Session>()) {
         SQLHDBC dbc = m_session->dbc();
-        setConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, kLoginTimeoutSeconds);
+        setConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                       static_cast<SQLUINTEGER>(connectTimeoutSeconds(kLoginTimeoutSeconds)));
         ODBCConnectText target = odbcConnectText(params);
         SQLRETURN rc;
         if (!target.connectionString.empty()) {
