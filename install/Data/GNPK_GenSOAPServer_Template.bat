@@ -2,11 +2,18 @@
 # GenSoapServer: the server code and the WSDL of the web service {{__WS_SERVICENAME__}}, made by
 # the gSOAP compiler from the service header. Fails when the WSDL was not written.
 set -eu
-header='{{__SERVICE_HEADER_FILE__}}'
-server='{{__SOAP_SERVER_OUTPUT_FOLDER__}}'
-wsdl='{{__PROJECT_WSDL__}}'
-compiler='{{__SOAP_COMPILER__}}'
-imports='{{__GSOAP_IMPORT_FOLDER__}}'
+# The batch lies in the project folder and takes every folder from its own path ($0): no path
+# is written into this text, where a quote or a ";" in it could end the quoting.
+case $0 in
+  */*) project=${0%/*} ;;
+  *) project=. ;;
+esac
+case $project in -*) project=./$project ;; esac
+header="$project/{{__PROJECT_NAME__}}_WebService.h"
+server="$project/WebService/Server"
+wsdl="$server/{{__WS_SERVICENAME__}}.wsdl"
+compiler="$project/gSoap/soapcpp2"
+imports="$project/gSoap/Import"
 
 fail() { echo "GenSoapServer: $*" >&2; exit 1; }
 

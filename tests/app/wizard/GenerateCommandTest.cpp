@@ -65,7 +65,12 @@ TEST(GenerateCommand, WritesTheSampleProjectAndPrintsTheLog) {
 
     std::vector<std::string> lines = outputLines(result.out);
     const int maximum = 3 * 5 + 5;
-    std::vector<std::string> expected = {"Saving user options ..."};
+    // without --tables, the entries that are never generated are named
+    const std::string skipped =
+        " (its name holds a blank; Fix Database makes an alias view without blanks for it)";
+    std::vector<std::string> expected = {"Saving user options ...",
+                                         "Skipped : Order Details" + skipped,
+                                         "Skipped : Customer Orders" + skipped};
     for (const std::string& module : kSampleModules)
         expected.push_back("Generating : (C++) " + module);
     for (const std::string& module : kSampleModules)

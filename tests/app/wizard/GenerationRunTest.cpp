@@ -43,6 +43,7 @@ std::set<std::string> expectedTree(bool withTools) {
                              "WebService/Server/ShopServiceCGI.DSW",
                              "WebService/Server/ShopServiceCGI.sln",
                              "WebService/Server/ShopService.wsdl",
+                             "WebService/Server/ws_read_operations.h",
                              "WebService/Clients/C#/ConsoleApplication1/program.cs",
                              "WebService/Clients/C#/ConsoleApplication1/ConsoleApplication1.csproj",
                              "WebService/Clients/VB/ConsoleApplication1/Module1.vb",
@@ -85,6 +86,9 @@ TEST_F(GenerationRunTest, WritesTheProjectTreeTheLogAndStartsTheTools) {
     std::vector<LogLine> expected = {
         {"--- Starting --- (" + quillet::generator::localDateTimeText(fixedTime()) + ")", C::Black},
         {"Saving user options ...", C::Black},
+        {"Skipped : Order Details (its name holds a blank; Fix Database makes an alias view "
+         "without blanks for it)",
+         C::Black},
         {"Generating : (C++) Customer", C::Green},
         {"Generating : (C++) Orders", C::Green},
         {"Compiling project files ...", C::Blue},
