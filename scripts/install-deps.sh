@@ -10,7 +10,7 @@ PACKAGES=(
   libzip-dev uuid-dev groff
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xdg-utils ccache
-  gsoap libgsoap-dev doxygen graphviz
+  gsoap libgsoap-dev libssl-dev doxygen graphviz
 )
 if [ "${1:-}" = "--test" ]; then
   PACKAGES+=(
@@ -19,6 +19,7 @@ if [ "${1:-}" = "--test" ]; then
     clang libclang-rt-14-dev clang-format
     xvfb xauth x11-utils imagemagick
     fpc mono-devel python3-zeep curl
+    lighttpd openssl
   )
   # node's soap client for the end-to-end tests; machines that already have Node.js (often from
   # another source than Debian) keep theirs, since Debian's npm conflicts with it

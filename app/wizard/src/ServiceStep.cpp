@@ -104,6 +104,8 @@ constexpr ServerFile kServerFiles[] = {
     {"Console.sln", "GNPK_WebServiceConsoleTemplate.sln", ModuleList::None, false},
     {"CGI.DSW", "GNPK_WebServiceCGITemplate.DSW", ModuleList::None, true},
     {"CGI.sln", "GNPK_WebServiceCGITemplate.sln", ModuleList::None, true},
+    // the systemd unit of the console server
+    {"Console.service", "GNPK_WebServiceConsoleTemplate.service", ModuleList::None, false},
 };
 
 bool exists(const std::string& path) {

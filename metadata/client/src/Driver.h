@@ -101,6 +101,9 @@ struct ConnectParams {
     std::string user;
     std::string password;
     SAClient_t client = SA_Client_NotSpecified;
+    // the statement limit when the connection was opened, which its session may carry: a kept
+    // connection serves only connects under the same limit
+    int statementLimit = 0;
 };
 
 std::unique_ptr<DriverConnection> connectSQLite(const ConnectParams& params);

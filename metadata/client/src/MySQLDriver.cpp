@@ -481,6 +481,11 @@ public:
         }
         watchForSilentPeer(m_mysql);
         m_database = address.database;
+        if (!limitStatements()) {
+            SAException error = errorOf(m_mysql);
+            mysql_close(m_mysql);
+            throw error;
+        }
     }
     ~MySQLConnection() override { mysql_close(m_mysql); }
 
@@ -519,7 +524,7 @@ public:
     // checked to be none still).
     bool resetSession() override {
         if (mysql_reset_connection(m_mysql) != 0 || mysql_autocommit(m_mysql, 1) != 0 ||
-            mysql_set_character_set(m_mysql, "utf8mb4") != 0)
+            mysql_set_character_set(m_mysql, "utf8mb4") != 0 || !limitStatements())
             return false;
         if (!m_database.empty())
             return mysql_select_db(m_mysql, m_database.c_str()) == 0;
@@ -527,6 +532,17 @@ public:
     }
 
 private:
+    // MariaDB stops a statement at the limit itself (a reset of the session forgets it); MySQL
+    // has no such setting for every kind of statement and keeps the client's wait alone.
+    bool limitStatements() {
+        const int limit = statementTimeoutSeconds();
+        const char* server = mysql_get_server_info(m_mysql);
+        if (limit <= 0 || !server || !std::strstr(server, "MariaDB"))
+            return true;
+        const std::string set = "SET SESSION max_statement_time = " + std::to_string(limit);
+        return mysql_real_query(m_mysql, set.c_str(), set.size()) == 0;
+    }
+
     bool noDatabaseSelected() {
         if (mysql_query(m_mysql, "SELECT DATABASE()") != 0)
             return false;

@@ -75,6 +75,7 @@ public:
         m_session->setConnected();
         setConnectAttr(dbc, SQL_ATTR_CONNECTION_TIMEOUT, kConnectionTimeoutSeconds);
         m_probe = probeStatement(dbc, params.client);
+        limitStatementsOnMariaDB(dbc);
     }
 
     ~ODBCConnection() override {
@@ -126,6 +127,24 @@ public:
     }
 
 private:
+    // MariaDB's driver does not take a query timeout; the server stops a statement at the limit
+    // itself when the session asks it to (the statements' own timeout serves the other drivers).
+    static void limitStatementsOnMariaDB(SQLHDBC dbc) {
+        const int limit = statementTimeoutSeconds();
+        char name[256] = {};
+        SQLSMALLINT length = 0;
+        if (limit <= 0 ||
+            !SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, name, sizeof name, &length)) ||
+            !strcasestr(name, "MariaDB"))
+            return;
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt)))
+            return;
+        std::string set = "SET SESSION max_statement_time = " + std::to_string(limit);
+        SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(set.data()), SQL_NTS);
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    }
+
     static SQLCHAR* name(const std::string& text) {
         return text.empty() ? nullptr : reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str()));
     }

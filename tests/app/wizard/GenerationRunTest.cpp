@@ -42,6 +42,7 @@ std::set<std::string> expectedTree(bool withTools) {
                              "WebService/Server/ShopServiceCGI.vcproj",
                              "WebService/Server/ShopServiceCGI.DSW",
                              "WebService/Server/ShopServiceCGI.sln",
+                             "WebService/Server/ShopServiceConsole.service",
                              "WebService/Server/ShopService.wsdl",
                              "WebService/Server/ws_read_operations.h",
                              "WebService/Clients/C#/ConsoleApplication1/program.cs",

@@ -13,7 +13,9 @@
  *   QUILLET_READ_ONLY        1 (or yes, true): only the operations that read are answered
  *   QUILLET_READ_ONLY_ALLOW  custom functions that only read, by name, separated by commas:
  *                            the read-only switch lets them through too
- *   QUILLET_THREADS          console: requests served at the same time (8)
+ *   QUILLET_THREADS          console: requests served at the same time (16)
+ *   QUILLET_MAX_CONNECTIONS  console: connections open at the same time (256); more wait in
+ *                            the system's backlog
  *   QUILLET_REQUEST_TIMEOUT  seconds a client has to send its whole request, and to take the
  *                            whole answer (30)
  *   QUILLET_MAX_REQUEST_BYTES  the largest request (16777216, 16 MB)
@@ -51,7 +53,8 @@ struct ws_settings
     std::string tls_key;
     bool read_only = false;
     std::vector<std::string> read_only_allow;
-    long threads = 8;
+    long threads = 16;
+    long max_connections = 256;
     long request_timeout = 30;
     long max_request_bytes = 16L * 1024 * 1024;
     long stop_timeout = 30;
@@ -145,6 +148,8 @@ inline bool ws_read_settings(ws_settings *settings, std::string *error)
     return ws_number_setting("QUILLET_PORT", 0, 65535, &settings->port, error) &&
            ws_switch_setting("QUILLET_READ_ONLY", &settings->read_only, error) &&
            ws_number_setting("QUILLET_THREADS", 1, 1024, &settings->threads, error) &&
+           ws_number_setting("QUILLET_MAX_CONNECTIONS", 1, 65535, &settings->max_connections,
+                             error) &&
            ws_number_setting("QUILLET_REQUEST_TIMEOUT", 1, 86400, &settings->request_timeout,
                              error) &&
            ws_number_setting("QUILLET_MAX_REQUEST_BYTES", 1024, 2147483647L,
@@ -197,6 +202,9 @@ inline int (*&ws_gsoap_parse_header())(struct soap *, const char *, const char *
    stops early would only be answered after the timeout. */
 inline thread_local bool ws_body_limited = false;
 inline thread_local ULONG64 ws_body_left = 0;
+/* The bytes of the request read so far, and whether they passed the size limit. */
+inline thread_local ULONG64 ws_received = 0;
+inline thread_local bool ws_over_limit = false;
 
 inline size_t (*&ws_gsoap_receive())(struct soap *, char *, size_t)
 {
@@ -204,9 +212,12 @@ inline size_t (*&ws_gsoap_receive())(struct soap *, char *, size_t)
     return receive;
 }
 
-/* gSOAP's reads, which end at the end of the body. */
+/* gSOAP's reads, which end at the end of the body, and at the size limit however the request
+   comes (a length, chunks, or neither). */
 inline size_t ws_receive(struct soap *soap, char *buffer, size_t length)
 {
+    if (ws_over_limit)
+        return 0;
     if (ws_body_limited)
     {
         if (ws_body_left == 0)
@@ -217,6 +228,12 @@ inline size_t ws_receive(struct soap *soap, char *buffer, size_t length)
     const size_t got = ws_gsoap_receive()(soap, buffer, length);
     if (ws_body_limited)
         ws_body_left -= got;
+    ws_received += got;
+    if (soap->recv_maxlength != 0 && ws_received > soap->recv_maxlength)
+    {
+        ws_over_limit = true;
+        return 0;
+    }
     return got;
 }
 
@@ -324,7 +341,8 @@ inline int ws_answer_unreadable(struct soap *soap, time_t started)
         soap->version = 1; /* no envelope was read: the fault is a SOAP 1.1 one */
     if (error == SOAP_TCP_ERROR || error == SOAP_SSL_ERROR || (error == SOAP_EOF && soap->count == 0))
         return error;
-    if (error == SOAP_EOF && soap->recv_maxlength != 0 && soap->count >= soap->recv_maxlength)
+    /* reading stops at the limit, wherever in the request that falls */
+    if (ws_over_limit || (soap->recv_maxlength != 0 && soap->count >= soap->recv_maxlength))
         soap->error = 413;
     else if (error == SOAP_EOF)
     {
@@ -381,6 +399,8 @@ inline int ws_serve_request(struct soap *soap, const ws_settings &settings)
     const time_t started = time(NULL);
     ws_current_authorized = true;
     ws_body_limited = false;
+    ws_received = 0;
+    ws_over_limit = false;
     /* what soap_begin_serve does, without its closing the connection on a failure */
     if (soap_begin_recv(soap) != SOAP_OK || soap_envelope_begin_in(soap) != SOAP_OK ||
         soap_recv_header(soap) != SOAP_OK || soap_body_begin_in(soap) != SOAP_OK)
