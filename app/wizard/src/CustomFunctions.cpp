@@ -132,19 +132,19 @@ std::string FunctionsRefusal(const std::vector<CustomFunction>& functions,
                              const std::vector<std::string>& typeNames,
                              const std::set<std::string>& declaredNames) {
     const auto inQuotes = [](const std::string& text) { return "\"" + text + "\""; };
-    // who declared each name so far: the service, a complex type or a function
+    // who declared each name so far: the service itself, a complex type or a function
     std::map<std::string, std::string> owners;
     for (const std::string& name : declaredNames)
-        owners.emplace(name, "the service's own operations and types");
+        owners.emplace(name, "service itself (for its tables and views)");
     const auto claim = [&](const std::string& name, const std::string& owner) -> std::string {
         auto [known, added] = owners.emplace(name, owner);
         if (added)
             return "";
-        return owner + " would declare " + inQuotes(name) + ", which " + known->second +
-               " already declare; rename one of them.";
+        return "The " + owner + " would declare " + inQuotes(name) + ", which the " +
+               known->second + " already declares; rename one of them.";
     };
     for (const std::string& type : typeNames) {
-        const std::string owner = "The complex type " + inQuotes(type);
+        const std::string owner = "complex type " + inQuotes(type);
         for (const std::string& name : {type, "C" + type + "Array"})
             if (std::string clash = claim(name, owner); !clash.empty())
                 return clash;
@@ -182,7 +182,9 @@ std::string FunctionsRefusal(const std::vector<CustomFunction>& functions,
             return what + " returns the type " + inQuotes(function.ReturnType) +
                    ", which is neither a basic type nor a complex type.";
         for (const std::string& name : {function.FunctionName, function.FunctionName + "Response"})
-            if (std::string clash = claim(name, what); !clash.empty())
+            if (std::string clash =
+                    claim(name, "custom function " + inQuotes(function.FunctionName));
+                !clash.empty())
                 return clash;
     }
     return "";

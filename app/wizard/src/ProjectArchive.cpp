@@ -143,7 +143,7 @@ void refuseLinkOnTheWay(const fs::path& target, const std::string& relative, boo
             return;  // not there yet: made by the unpacking itself
         if (S_ISLNK(info.st_mode) && (folder || std::next(part) != parts.end()))
             throw EArchiveError("The project folder holds \"" +
-                                fs::relative(path, target).generic_string() +
+                                path.lexically_relative(target).generic_string() +
                                 "\", a symbolic link, where the archive unpacks a folder; it is "
                                 "not followed and nothing was unpacked. Remove the link or choose "
                                 "another project folder.");

@@ -112,6 +112,8 @@ TEST(GenerateCommand, WritesTheSampleProjectAndPrintsTheLog) {
     EXPECT_EQ(overwritten.exitCode, 0) << overwritten.err;
     EXPECT_NE(overwritten.out.find("[10/11] Finished code generation ..."), std::string::npos)
         << overwritten.out;
+    // the entries --tables names are the ones wanted: the others are not listed as skipped
+    EXPECT_EQ(overwritten.out.find("Skipped :"), std::string::npos) << overwritten.out;
 }
 
 TEST(GenerateCommand, ExitCodes) {
@@ -347,4 +349,44 @@ TEST(GenerateCommand, PutsTheComplexTypesAndTheCustomFunctionsIntoTheService) {
     EXPECT_EQ(damaged.exitCode, 1);
     EXPECT_NE(damaged.err.find("Complex.XTDEF"), std::string::npos) << damaged.err;
     EXPECT_FALSE(fs::exists(output + "2/Shop"));
+}
+
+// Custom functions that would break the service header, and a damaged list of them, stop the
+// run before it writes anything; the names the service declares come from the shipped templates.
+TEST(GenerateCommand, FunctionsThatWouldBreakTheServiceAreRefused) {
+    std::unique_ptr<Backend> backend;
+    QUILLET_REQUIRE_BACKEND(backend, BackendKind::SQLite);
+    backend->exec(sampleScript(BackendKind::SQLite));
+    ShippedInstall install;
+    if (!install.shipsWebService())
+        GTEST_SKIP() << "the build ships no web-service templates";
+    TempDir config, output;
+    const fs::path custom = config / "Quillet/Data/Custom";
+    fs::create_directories(custom);
+    struct Case {
+        const char* name;
+        std::string list;  // the functions file
+        const char* message;
+    } cases[] = {
+        {"NamedLikeAGeneratedOperation", "[FUNCTIONS]\r\nCOUNT=1\r\nNAME1=GetcustomersList\r\n",
+         "The custom function \"GetcustomersList\" would declare \"GetcustomersList\""},
+        {"NamedLikeTheDateType", "[FUNCTIONS]\r\nCOUNT=1\r\nNAME1=date_t\r\n",
+         "would declare \"date_t\""},
+        {"ListedTwice", "[FUNCTIONS]\r\nCOUNT=2\r\nNAME1=Ping\r\nNAME2=Ping\r\n",
+         "The custom function \"Ping\" is listed twice."},
+        {"DamagedList", "[FUNCTIONS]\r\nCOUNT=3\r\nNAME1=Ping\r\n",
+         "is damaged: it lists 3 functions but has no NAME2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(custom / "Shop.inf", std::ios::binary | std::ios::trunc) << c.list;
+        const std::string folder = (output / c.name).string();
+        ProgramResult run = install.generate(
+            {"--address", backend->address()}, "main",
+            {"--project", "Shop", "--output-folder", folder, "--service", "ShopService"},
+            {"XDG_CONFIG_HOME=" + config.path().string()});
+        EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+        EXPECT_NE((run.out + run.err).find(c.message), std::string::npos) << run.out << run.err;
+        EXPECT_FALSE(fs::exists(folder));
+    }
 }

@@ -339,10 +339,14 @@ inline int ws_answer_unreadable(struct soap *soap, time_t started)
     const int error = soap->error;
     if (soap->version == 0)
         soap->version = 1; /* no envelope was read: the fault is a SOAP 1.1 one */
-    if (error == SOAP_TCP_ERROR || error == SOAP_SSL_ERROR || (error == SOAP_EOF && soap->count == 0))
+    /* reading stops at the limit, wherever in the request that falls (gSOAP may not have
+       counted a byte of it then) */
+    const bool too_long =
+        ws_over_limit || (soap->recv_maxlength != 0 && soap->count >= soap->recv_maxlength);
+    if (!too_long && (error == SOAP_TCP_ERROR || error == SOAP_SSL_ERROR ||
+                      (error == SOAP_EOF && soap->count == 0)))
         return error;
-    /* reading stops at the limit, wherever in the request that falls */
-    if (ws_over_limit || (soap->recv_maxlength != 0 && soap->count >= soap->recv_maxlength))
+    if (too_long)
         soap->error = 413;
     else if (error == SOAP_EOF)
     {
