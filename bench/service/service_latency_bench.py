@@ -43,12 +43,7 @@ def one_request(port):
     start = time.perf_counter()
     with socket.create_connection(("127.0.0.1", port), timeout=120) as sock:
         sock.sendall(REQUEST)
-        answer = b""
-        while True:
-            got = sock.recv(65536)
-            if not got:
-                break
-            answer += got
+        answer = base.read_to_end(sock)
     if not answer.startswith(b"HTTP/1.1 200"):
         raise RuntimeError("the server answered %r" % answer[:100])
     return time.perf_counter() - start

@@ -376,12 +376,7 @@ def check_signals(console, env):
     check(server.process.poll() is None, "the server ended with a request in flight")
     sock.sendall(request[50:])
     sock.settimeout(30)
-    answer = b""
-    while True:
-        got = sock.recv(65536)
-        if not got:
-            break
-        answer += got
+    answer = base.read_to_end(sock)
     check(answer.startswith(b"HTTP/1.1 200") and b"sz-name" in answer,
           "the request in flight: %r" % answer[:200])
     check(server.process.wait(timeout=20) == 0, "exit code after the request in flight")

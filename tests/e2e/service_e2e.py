@@ -294,6 +294,16 @@ class Server:
                 self.process.wait()
 
 
+def read_to_end(sock):
+    """Everything the other side sends until it closes the connection."""
+    answer = b""
+    while True:
+        got = sock.recv(65536)
+        if not got:
+            return answer
+        answer += got
+
+
 def find_program(folder, name):
     for root, _, files in os.walk(folder):
         if name in files and os.access(os.path.join(root, name), os.X_OK):
