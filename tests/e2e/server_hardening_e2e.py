@@ -17,7 +17,7 @@ below is generated and built in a folder named "John's projects". Its console se
 - refuses a request over the size limit with 413 without reading it;
 - answers malformed XML with a SOAP Client fault, as the CGI server does;
 - stops on SIGTERM and SIGINT at once when idle, and first finishes a request in flight;
-- refuses a row cap that is no number, whose reading ws_row_cap() gives the list operations;
+- refuses settings it cannot use at its start, naming them; ws_row_cap() reads the row cap;
 - runs from its installed copy, which its systemd unit starts.
 The CGI server under lighttpd (mod_cgi) gives zeep the rows the console server gives.
 
@@ -26,6 +26,7 @@ The CGI server under lighttpd (mod_cgi) gives zeep the rows the console server g
 import argparse
 import base64
 import contextlib
+import gzip
 import os
 import re
 import secrets
@@ -189,7 +190,8 @@ def check_tls(console, env, database, wsdl, work):
     with serving(console, dict(env, QUILLET_TLS_CERT=certificate, QUILLET_TLS_KEY=key),
                  scheme="https") as server:
         client, service = zeep_service(wsdl, server.url, verify=certificate)
-        check_rows(database, client, service, "over TLS")
+        for what in ("over TLS", "over TLS again"):
+            check_rows(database, client, service, what)
         try:
             post(server.url.replace("https:", "http:"), by_key(2), timeout=10)
             fail("the TLS server answered plain HTTP")
@@ -311,6 +313,9 @@ def check_size_limit(console, env):
         status, _, _ = post(server.url, iter([by_key("1" * 5000)]),
                             {"Transfer-Encoding": "chunked"})
         check(status == 413, "a chunked request over the limit: HTTP %d" % status)
+        # compressed requests are refused, so that no gzip bomb is inflated
+        status, _, _ = post(server.url, gzip.compress(by_key(2)), {"Content-Encoding": "gzip"})
+        check(status == 415, "a compressed request: HTTP %d" % status)
     with serving(console, env) as server:
         # 100 MB announced: refused after the header, nothing of it kept
         sock = socket.create_connection(("127.0.0.1", server.port))
@@ -322,7 +327,7 @@ def check_size_limit(console, env):
         sock.close()
         check(peak_memory_kb(server.process.pid) < 64 * 1024,
               "the server's memory peaked at %d kB" % peak_memory_kb(server.process.pid))
-    print("size limit: 413 over it, whether announced or chunked")
+    print("size limit: 413 over it, whether announced or chunked; 415 for a compressed request")
 
 
 MALFORMED = [
@@ -383,11 +388,21 @@ def check_signals(console, env):
     print("signals: SIGTERM and SIGINT end an idle server; a request in flight is answered first")
 
 
-def check_row_cap(console, env, project, work):
-    result = subprocess.run([console, "0"], env=dict(env, QUILLET_ROW_CAP="many"),
-                            capture_output=True, text=True, timeout=30)
-    check(result.returncode == 2 and "QUILLET_ROW_CAP" in result.stderr,
-          "QUILLET_ROW_CAP=many: exit %d %s" % (result.returncode, result.stderr))
+def check_settings(console, env, project, work):
+    """Settings that are not usable stop the server at its start, naming the setting; the row
+    cap reaches the list operations through ws_row_cap()."""
+    for name, value, named in (("QUILLET_ROW_CAP", "many", "QUILLET_ROW_CAP"),
+                               ("QUILLET_DB_STATEMENT_TIMEOUT", "soon",
+                                "QUILLET_DB_STATEMENT_TIMEOUT"),
+                               ("QUILLET_THREADS", "0", "QUILLET_THREADS"),
+                               ("QUILLET_READ_ONLY", "perhaps", "QUILLET_READ_ONLY"),
+                               ("QUILLET_HTTP_USER", "reader", "QUILLET_HTTP_PASSWORD"),
+                               ("QUILLET_TLS_CERT", os.path.join(work, "cert.pem"),
+                                "QUILLET_TLS_KEY")):
+        result = subprocess.run([console, "0"], env=dict(env, **{name: value}),
+                                capture_output=True, text=True, timeout=30)
+        check(result.returncode == 2 and named in result.stderr,
+              "%s=%s: exit %d %s" % (name, value, result.returncode, result.stderr))
     source = os.path.join(work, "row_cap.cpp")
     with open(source, "w") as out:
         out.write('#include <cstdio>\n#include "ws_database.h"\n'
@@ -404,7 +419,8 @@ def check_row_cap(console, env, project, work):
             cap_env["QUILLET_ROW_CAP"] = value
         got = run([program], env=cap_env)
         check(got == expected, "ws_row_cap() with %s gives %s" % (value, got))
-    print("row cap: ws_row_cap() reads QUILLET_ROW_CAP; a cap that is no number is refused")
+    print("settings: unusable ones stop the server at its start; ws_row_cap() reads "
+          "QUILLET_ROW_CAP")
 
 
 def check_installed_copy(project, database, env, wsdl, work):
@@ -522,7 +538,7 @@ def main():
         check_size_limit(console, env)
         check_malformed_xml(console, cgi, env)
         check_signals(console, env)
-        check_row_cap(console, env, project, work)
+        check_settings(console, env, project, work)
         check_installed_copy(project, database, env, wsdl, work)
         check_lighttpd(cgi, env, database, wsdl, console, work)
         print("PASSED")

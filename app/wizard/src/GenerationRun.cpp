@@ -175,10 +175,15 @@ std::string GenerationRun::refusalReason() {
         reason = wizard::ProjectFolderRefusal(m_projectFolder, Options);
     if (reason.empty())
         reason = wizard::ToolPathRefusal(Settings, Options, quillet::programFolder());
-    if (reason.empty())
-        reason = m_extras.Refusal(
-            wizard::DeclaredServiceNames(m_generator, Settings.Namespace, m_selected));
-    return reason;
+    if (!reason.empty())
+        return reason;
+    std::set<std::string> declared;
+    try {
+        declared = wizard::DeclaredServiceNames(m_generator, Settings.Namespace, m_selected);
+    } catch (const std::exception&) {
+        // a service template that cannot be read ends the run where it is written, as ever
+    }
+    return m_extras.Refusal(declared);
 }
 
 std::string GenerationRun::folderInUse() const {

@@ -87,8 +87,7 @@ protected:
         dbString = "127.0.0.1:" + std::to_string(forwarder->port()) + "@" + backend->databaseName();
     }
     void connect(SAConnection& connection) {
-        connection.Connect(dbString.c_str(), backend->user().c_str(),
-                           backend->password().c_str(),
+        connection.Connect(dbString.c_str(), backend->user().c_str(), backend->password().c_str(),
                            static_cast<SAClient_t>(backend->clientCode()));
     }
     std::unique_ptr<Backend> backend;
