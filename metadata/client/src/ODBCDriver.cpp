@@ -2,6 +2,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 
 #include "ODBCConnectText.h"
 #include "ODBCStatement.h"
@@ -57,6 +58,10 @@ public:
                        static_cast<SQLUINTEGER>(connectTimeoutSeconds(kLoginTimeoutSeconds)));
         ODBCConnectText target = odbcConnectText(params);
         SQLRETURN rc;
+        // psqlODBC sets the process's locale while it connects, and setlocale is no thread's
+        // alone: two connects at once on different threads read freed memory. One at a time.
+        static std::mutex connecting;
+        std::lock_guard<std::mutex> oneAtATime(connecting);
         if (!target.connectionString.empty()) {
             std::string& text = target.connectionString;
             if (text.size() > SHRT_MAX) {
