@@ -5,8 +5,9 @@ Generates the sample shop project on SQLite (servers built), starts its console 
 four good clients read a customer by key for a while, each request on a connection of its own.
 Then four idle connections (they send nothing) and four trickling ones (a byte now and then) are
 held open by another process, replaced whenever the server closes one, and the good clients read
-again. The two runs take turns in forty short rounds. Prints the good clients' latency p50 and p99 of
-both runs and their ratio (beside slow clients / alone).
+again, and once more alone. The three runs take turns in forty short rounds. Prints the good
+clients' latency p50 and p99 of each run and their ratios to the run alone; the second run alone
+shows how far two runs alike differ on the machine.
 
   service_latency_bench.py --bin BUILD/bin [--seconds 20]
 """
@@ -99,7 +100,7 @@ class SlowClients:
             return socket.create_connection(("127.0.0.1", port))
 
         def trickle():
-            while not stopping.wait(0.25):
+            while not stopping.wait(1):
                 with lock:
                     for i, sock in enumerate(idle):
                         if SlowClients.closed(sock):
@@ -181,7 +182,7 @@ def main():
             good_clients(server.port, 1)  # warm up: connections to the database are kept
             # the two runs take turns in short rounds, so that the machine's other work weighs
             # on both alike
-            alone, beside = [], []
+            alone, beside, again = [], [], []
             slow = SlowClients(server.port)
             try:
                 for _ in range(ROUNDS):
@@ -189,6 +190,8 @@ def main():
                     slow.command("open")
                     beside += good_clients(server.port, args.seconds / ROUNDS)
                     slow.command("close")
+                    # the same as the first run: how far two runs alike differ on this machine
+                    again += good_clients(server.port, args.seconds / ROUNDS)
             finally:
                 slow.stop()
         finally:
@@ -197,14 +200,16 @@ def main():
               "connections beside them in the second run" % (GOOD_CLIENTS, SLOW_CLIENTS,
                                                               SLOW_CLIENTS))
         print("%-32s %8s %10s %10s" % ("run", "requests", "p50 (ms)", "p99 (ms)"))
-        for name, values in (("alone", alone), ("beside slow clients", beside)):
+        runs = (("alone", alone), ("beside slow clients", beside), ("alone again", again))
+        for name, values in runs:
             print("%-32s %8d %10.2f %10.2f" % (name, len(values), 1000 * percentile(values, 0.5),
                                                 1000 * percentile(values, 0.99)))
-        print("\nratios (beside slow clients / alone, same process):")
-        for share, name in ((0.5, "p50"), (0.99, "p99")):
-            print("  latency %s %6.2f x" % (name, percentile(beside, share) /
-                                           percentile(alone, share)))
-        print("  mean        %6.2f x" % (statistics.mean(beside) / statistics.mean(alone)))
+        print("\nratios to the run alone (same process; \"alone again\" shows the machine's noise):")
+        for name, values in runs[1:]:
+            print("  %-20s p50 %5.2f x   p99 %5.2f x   mean %5.2f x" % (
+                name, percentile(values, 0.5) / percentile(alone, 0.5),
+                percentile(values, 0.99) / percentile(alone, 0.99),
+                statistics.mean(values) / statistics.mean(alone)))
         return 0
     finally:
         shutil.rmtree(work, ignore_errors=True)
