@@ -256,6 +256,8 @@ int runGenerateCommand(Tdm1& dataModule, const std::string& userName,
         run.Sleep = nullptr;
         run.Settings = arguments.settings;
         run.Options = arguments.options;
+        // the entries --tables names are the ones wanted: the others are not worth a line
+        run.ReportSkippedEntries = !arguments.tables.has_value();
         RunResult result = run.Run(rows);
         if (result.end == RunEnd::Declined) {
             err << "quillet-cli: the project folder " << run.ProjectFolder()

@@ -12,8 +12,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xdg-utils ccache
   file dpkg-dev
-  gsoap libgsoap-dev doxygen graphviz
-  bison flex dpkg-dev
+  gsoap libgsoap-dev libssl-dev doxygen graphviz
+  bison flex
 )
 if [ "${1:-}" = "--test" ]; then
   PACKAGES+=(
@@ -22,7 +22,7 @@ if [ "${1:-}" = "--test" ]; then
     clang libclang-rt-14-dev clang-format
     xvfb xauth x11-utils imagemagick
     fpc mono-devel python3-zeep curl
-    lintian desktop-file-utils man-db
+    lintian desktop-file-utils man-db lighttpd openssl
   )
   # node's soap client for the end-to-end tests; machines that already have Node.js (often from
   # another source than Debian) keep theirs, since Debian's npm conflicts with it

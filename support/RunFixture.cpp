@@ -156,6 +156,8 @@ std::vector<std::pair<std::string, std::string>> RunInstallFolder::templates() {
         {"GNPK_WebServiceConsoleTemplate.sln", "console solution {{__WS_SERVICENAME__}}\n"},
         {"GNPK_WebServiceCGITemplate.DSW", "CGI workspace {{__WS_SERVICENAME__}}\n"},
         {"GNPK_WebServiceCGITemplate.sln", "CGI solution {{__WS_SERVICENAME__}}\n"},
+        {"GNPK_WebServiceConsoleTemplate.service",
+         "[Service]\nExecStart=/opt/{{__PROJECT_NAME__}}/bin/{{__WS_SERVICENAME__}}Console\n"},
         {"GNPK_VCProjFileEntryTemplate.txt",
          "<File RelativePath=\"src\\cpp\\{{__MODULE_NAME__}}.CPP\"/>\r\n"},
         {"GNPK_Template_user_functions.CPP", "// user functions of {{__WS_SERVICENAME__}}\n"},

@@ -4,11 +4,18 @@
 # is the same as at the last successful run, but for its time-stamp line, is not compiled again
 # while every file that run wrote is still there.
 set -eu
-header='{{__SERVICE_HEADER_FILE__}}'
-server='{{__SOAP_SERVER_OUTPUT_FOLDER__}}'
-wsdl='{{__PROJECT_WSDL__}}'
-compiler='{{__SOAP_COMPILER__}}'
-imports='{{__GSOAP_IMPORT_FOLDER__}}'
+# The batch lies in the project folder and takes every folder from its own path ($0): no path
+# is written into this text, where a quote or a ";" in it could end the quoting.
+case $0 in
+  */*) project=${0%/*} ;;
+  *) project=. ;;
+esac
+case $project in -*) project=./$project ;; esac
+header="$project/{{__PROJECT_NAME__}}_WebService.h"
+server="$project/WebService/Server"
+wsdl="$server/{{__WS_SERVICENAME__}}.wsdl"
+compiler="$project/gSoap/soapcpp2"
+imports="$project/gSoap/Import"
 # -S server code only, -L no library stubs, -x no sample messages, -f the serializers in files of
 # 300 definitions each, which compile side by side
 options="-S -L -x -f300"

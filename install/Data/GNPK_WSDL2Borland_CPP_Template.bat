@@ -3,9 +3,21 @@
 # the WSDL importer in the install folder's Tools. This platform ships no importer: without one
 # the batch says so and fails.
 set -eu
-importer='{{__WSDLIMP__}}'
-wsdl='{{__PROJECT_WSDL__}}'
-out='{{__BORLAND_OUTPUT_CPP_FOLDER__}}'
+# The batch lies in the project folder and takes every folder from its own path ($0): no path
+# is written into this text, where a quote or a ";" in it could end the quoting.
+case $0 in
+  */*) project=${0%/*} ;;
+  *) project=. ;;
+esac
+case $project in -*) project=./$project ;; esac
+# the tool's path is quoted so that no character of it ends the quoting (the generation refuses
+# a path with a line break)
+importer=$(cat <<'QUILLET_END_OF_PATH'
+{{__WSDLIMP__}}
+QUILLET_END_OF_PATH
+)
+wsdl="$project/WebService/Server/{{__WS_SERVICENAME__}}.wsdl"
+out="$project/WebService/Clients/C++_Builder"
 
 fail() { echo "GenSoapCPPBuilderClient: $*" >&2; exit 1; }
 

@@ -2,9 +2,21 @@
 # GenSoapCSClient: the C# proxy of the web service {{__WS_SERVICENAME__}}, made from its WSDL by
 # the WSDL tool (mono's wsdl). Fails when the proxy source was not written.
 set -eu
-tool='{{__MSVS_WSDL__}}'
-wsdl='{{__PROJECT_WSDL__}}'
-out='{{__MSVS_CLIENT_C#_OUTPUT_FOLDER__}}'
+# The batch lies in the project folder and takes every folder from its own path ($0): no path
+# is written into this text, where a quote or a ";" in it could end the quoting.
+case $0 in
+  */*) project=${0%/*} ;;
+  *) project=. ;;
+esac
+case $project in -*) project=./$project ;; esac
+# the tool's path is quoted so that no character of it ends the quoting (the generation refuses
+# a path with a line break)
+tool=$(cat <<'QUILLET_END_OF_PATH'
+{{__MSVS_WSDL__}}
+QUILLET_END_OF_PATH
+)
+wsdl="$project/WebService/Server/{{__WS_SERVICENAME__}}.wsdl"
+out="$project/WebService/Clients/C#/ConsoleApplication1"
 proxy="$out/{{__WS_SERVICENAME__}}.cs"
 
 fail() { echo "GenSoapCSClient: $*" >&2; exit 1; }

@@ -3,9 +3,16 @@
 # managed C++ on this platform: gSOAP's wsdl2h reads the WSDL and soapcpp2 writes the client
 # proxy (soap{{__WS_SERVICENAME__}}Proxy.h/.cpp) and its serializers. Fails when they were not written.
 set -eu
-wsdl='{{__PROJECT_WSDL__}}'
-out='{{__SOAP_CLIENT_CPP_OUTPUT_FOLDER__}}'
-imports='{{__GSOAP_IMPORT_FOLDER__}}'
+# The batch lies in the project folder and takes every folder from its own path ($0): no path
+# is written into this text, where a quote or a ";" in it could end the quoting.
+case $0 in
+  */*) project=${0%/*} ;;
+  *) project=. ;;
+esac
+case $project in -*) project=./$project ;; esac
+wsdl="$project/WebService/Server/{{__WS_SERVICENAME__}}.wsdl"
+out="$project/WebService/Clients/C++"
+imports="$project/gSoap/Import"
 header="$out/{{__WS_SERVICENAME__}}Client.h"
 
 fail() { echo "GenSoapCPP_NET_Client: $*" >&2; exit 1; }

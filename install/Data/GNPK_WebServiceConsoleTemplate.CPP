@@ -3,106 +3,19 @@
 // after the first generation (later runs keep it).
 //
 // Usage: {{__WS_SERVICENAME__}}Console [port [address]]
-//   port     the TCP port to listen on; {{__WS_PORT__}} when omitted, 0 for any free port
-//   address  the local address to listen on (for example 127.0.0.1); every address when omitted
-// The server prints "listening on port N" and serves requests one after the other until it is
-// stopped. The database it serves is set by the environment (see ws_database.h).
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
+//   port     the TCP port to listen on; QUILLET_PORT, else {{__WS_PORT__}}, when omitted; 0 for any
+//            free port
+//   address  the local address to listen on; QUILLET_LISTEN_ADDRESS, else 127.0.0.1, when
+//            omitted (0.0.0.0 or :: for every address)
+// The server prints "listening on port N" and serves requests on a pool of threads until
+// SIGTERM or SIGINT. Authentication, TLS, the read-only switch and the limits are set by the
+// environment (see ws_server.h), and so is the database it serves (see ws_database.h);
+// {{__WS_SERVICENAME__}}Console.service runs it under systemd.
 #include "soapH.h"
 #include "{{__WS_SERVICENAME__}}.nsmap"
-
-namespace {
-
-volatile sig_atomic_t stop_requested = 0;
-
-void request_stop(int) { stop_requested = 1; }
-
-// A whole number from 0 to 65535, or -1.
-long parse_port(const char *text)
-{
-  char *end = NULL;
-  errno = 0;
-  long value = strtol(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || value < 0 || value > 65535)
-    return -1;
-  return value;
-}
-
-// The port the listening socket really has (differs from the asked one for port 0).
-int bound_port(SOAP_SOCKET socket, int asked)
-{
-  struct sockaddr_storage address;
-  socklen_t length = sizeof(address);
-  if (getsockname(socket, (struct sockaddr *)&address, &length) != 0)
-    return asked;
-  if (address.ss_family == AF_INET)
-    return ntohs(((struct sockaddr_in *)&address)->sin_port);
-  if (address.ss_family == AF_INET6)
-    return ntohs(((struct sockaddr_in6 *)&address)->sin6_port);
-  return asked;
-}
-
-}  // namespace
+#include "ws_console.h"
 
 int main(int argc, char **argv)
 {
-  long port = {{__WS_PORT__}};
-  if (argc > 3 || (argc > 1 && (port = parse_port(argv[1])) < 0))
-  {
-    fprintf(stderr, "usage: %s [port [address]] (port: a number from 0 to 65535)\n", argv[0]);
-    return 2;
-  }
-  const char *address = argc > 2 ? argv[2] : NULL;
-
-  signal(SIGPIPE, SIG_IGN);
-  struct sigaction stop;
-  memset(&stop, 0, sizeof(stop));
-  stop.sa_handler = request_stop;  // no SA_RESTART: a blocked accept returns at once
-  sigaction(SIGINT, &stop, NULL);
-  sigaction(SIGTERM, &stop, NULL);
-
-  struct soap soap;
-  // strings travel as UTF-8, byte for byte as the database holds them
-  soap_init1(&soap, SOAP_C_UTFSTRING);
-  soap.bind_flags = SO_REUSEADDR;
-  soap.send_timeout = 30;
-  soap.recv_timeout = 30;
-  SOAP_SOCKET listener = soap_bind(&soap, address, (int)port, 100);
-  if (!soap_valid_socket(listener))
-  {
-    soap_print_fault(&soap, stderr);
-    soap_done(&soap);
-    return 1;
-  }
-  printf("{{__WS_SERVICENAME__}}: listening on port %d\n", bound_port(listener, (int)port));
-  fflush(stdout);
-
-  while (!stop_requested)
-  {
-    SOAP_SOCKET client = soap_accept(&soap);
-    if (!soap_valid_socket(client))
-    {
-      if (stop_requested)
-        break;
-      soap_print_fault(&soap, stderr);
-      continue;
-    }
-    if (soap_serve(&soap) != SOAP_OK)
-      soap_print_fault(&soap, stderr);
-    soap_destroy(&soap);
-    soap_end(&soap);
-  }
-  soap_destroy(&soap);
-  soap_end(&soap);
-  soap_done(&soap);
-  return 0;
+  return ws_console_main(argc, argv, "{{__WS_SERVICENAME__}}", {{__WS_PORT__}});
 }

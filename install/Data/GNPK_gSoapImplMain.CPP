@@ -126,26 +126,10 @@ inline void require_ws_key(const void *element, const char *name)
         throw ws_bad_value(std::string("the key element ") + name + " is missing");
 }
 
-/* A fault that the database or its settings caused. */
-int database_fault(struct soap *soap, const char *what, const std::string &reason)
-{
-    return soap_receiver_fault(soap, what, reason.c_str());
-}
-
 /* A fault for a value of the request. */
 inline int value_fault(struct soap *soap, const char *what, const ws_bad_value &error)
 {
     return soap_sender_fault(soap, what, error.what());
-}
-
-/* The connection record of the service's database; false after a fault. */
-bool service_connection(struct soap *soap, kt4_connection_t *connection)
-{
-    std::string error;
-    if (ws_connection("{{__DATABASE_NAME__}}", connection, &error))
-        return true;
-    database_fault(soap, "The service's database settings are wrong", error);
-    return false;
 }
 
 /* The table of an operation, on its own connection record. */
@@ -160,12 +144,12 @@ struct service_table
 template <typename Table>
 bool open_table(struct soap *soap, service_table<Table> &opened)
 {
-    if (!service_connection(soap, &opened.connection))
+    if (!ws_service_connection(soap, "{{__DATABASE_NAME__}}", &opened.connection))
         return false;
     opened.table.reset(new Table(&opened.connection));
     if (opened.table->Connect() == 0)
         return true;
-    database_fault(soap, "The service cannot reach its database", opened.table->GetError());
+    ws_database_fault(soap, "The service cannot reach its database", opened.table->GetError());
     return false;
 }
 

@@ -40,7 +40,8 @@ void key_of_elements({{__RECORD_STRUCTURE_NAME__}} &key, {{__WS_KEY_ARGUMENTS__}
 
 }  // namespace
 
-/* The rows of {{__TABLE_NAME__}}: every row, or count rows from row start on. */
+/* The rows of {{__TABLE_NAME__}}: every row, or count rows from row start on; never more than
+   the server's row cap (QUILLET_ROW_CAP). */
 int {{__WS_NAMESPACE__}}__Get{{__MODULE_NAME__}}List(struct soap *soap, int *start, int *count, struct {{__WS_NAMESPACE__}}__Get{{__MODULE_NAME__}}ListResponse &response)
 {
     response.rows = NULL;
@@ -50,9 +51,14 @@ int {{__WS_NAMESPACE__}}__Get{{__MODULE_NAME__}}List(struct soap *soap, int *sta
     if (!open_table(soap, opened))
         return soap->error;
     {{__CLASS_NAME__}} &table = *opened.table;
-    long read = table.GetRecordSet(start != NULL ? *start : 0, count != NULL ? *count : -1);
+    // the server's row cap, when one is set, bounds every list
+    long wanted = count != NULL ? *count : -1;
+    const long cap = ws_row_cap();
+    if (cap > 0 && (wanted < 0 || wanted > cap))
+        wanted = cap;
+    long read = table.GetRecordSet(start != NULL ? *start : 0, wanted);
     if (read < 0)
-        return database_fault(soap, "The service cannot read {{__TABLE_NAME_LITERAL__}}", table.GetError());
+        return ws_database_fault(soap, "The service cannot read {{__TABLE_NAME_LITERAL__}}", table.GetError());
     response.rows = service_rows(soap, table.RecordSet(), read);
     return SOAP_OK;
 }
@@ -76,12 +82,12 @@ int {{__WS_NAMESPACE__}}__Get{{__MODULE_NAME__}}(struct soap *soap, {{__WS_KEY_A
         return soap->error;
     {{__CLASS_NAME__}} &table = *opened.table;
     if (table.SelectByPrimaryKey(&key) < 0)
-        return database_fault(soap, "The service cannot read {{__TABLE_NAME_LITERAL__}}", table.GetError());
+        return ws_database_fault(soap, "The service cannot read {{__TABLE_NAME_LITERAL__}}", table.GetError());
     {{__RECORD_STRUCTURE_NAME__}} record;
     memset(&record, 0, sizeof(record));
     long fetched = table.FetchNext(&record);
     if (fetched < 0)
-        return database_fault(soap, "The service cannot read {{__TABLE_NAME_LITERAL__}}", table.GetError());
+        return ws_database_fault(soap, "The service cannot read {{__TABLE_NAME_LITERAL__}}", table.GetError());
     if (fetched > 0)
         response.row = &service_rows(soap, &record, 1)->__ptr[0];
     return SOAP_OK;
@@ -109,7 +115,7 @@ int {{__WS_NAMESPACE__}}__Insert{{__MODULE_NAME__}}(struct soap *soap, struct {{
         return soap->error;
     {{__CLASS_NAME__}} &table = *opened.table;
     if (table.Insert(&record) < 0)
-        return database_fault(soap, "The service cannot insert into {{__TABLE_NAME_LITERAL__}}", table.GetError());
+        return ws_database_fault(soap, "The service cannot insert into {{__TABLE_NAME_LITERAL__}}", table.GetError());
     response.row = &service_rows(soap, &record, 1)->__ptr[0];
     return SOAP_OK;
 }
@@ -139,7 +145,7 @@ int {{__WS_NAMESPACE__}}__Update{{__MODULE_NAME__}}(struct soap *soap, {{__WS_KE
     {{__CLASS_NAME__}} &table = *opened.table;
     long changed = table.UpdateByPrimaryKey(&record, &key);
     if (changed < 0)
-        return database_fault(soap, "The service cannot update {{__TABLE_NAME_LITERAL__}}", table.GetError());
+        return ws_database_fault(soap, "The service cannot update {{__TABLE_NAME_LITERAL__}}", table.GetError());
     response.count = (int)changed;
     return SOAP_OK;
 }
@@ -164,7 +170,7 @@ int {{__WS_NAMESPACE__}}__Delete{{__MODULE_NAME__}}(struct soap *soap, {{__WS_KE
     {{__CLASS_NAME__}} &table = *opened.table;
     long deleted = table.DeleteByPrimaryKey(&key);
     if (deleted < 0)
-        return database_fault(soap, "The service cannot delete from {{__TABLE_NAME_LITERAL__}}", table.GetError());
+        return ws_database_fault(soap, "The service cannot delete from {{__TABLE_NAME_LITERAL__}}", table.GetError());
     response.count = (int)deleted;
     return SOAP_OK;
 }

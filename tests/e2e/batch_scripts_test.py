@@ -2,7 +2,8 @@
 """The six shipped batch templates, filled for the sample project and run with /bin/sh the way
 the generation run runs them: without the work's input or tool each fails with its reason on
 standard error and writes nothing that passes for its output; the Borland batches fail without
-a WSDL importer in the install folder and succeed only when it wrote client files.
+a WSDL importer in the install folder and succeed only when it wrote client files. Folder and
+tool names with quotes, ";" and "$(...)" reach the batches as paths, never as commands.
 
   batch_scripts_test.py --bin BUILD/bin
 """
@@ -158,6 +159,30 @@ def main():
         if code != 0 or not os.path.exists(project.wsdl):
             fail("GenSoapServer: exit %d, stderr %r" % (code, err))
         check_server_code_reuse(project, write_header)
+
+        # folders whose names hold a quote, ";", a double quote or "$(...)": the batches take
+        # them as paths and run nothing else
+        marker = os.path.join(work, "PWNED")
+        for name in ("x';touch %s;'y" % marker, "John's projects", 'a;b"c', "$(touch %s)" % marker):
+            other = Project(install, os.path.join(work, name))
+            with open(os.path.join(other.folder, "Shop_WebService.h"), "w") as out:
+                out.write(open(header).read())
+            code, err = other.run("GNPK_GenSOAPServer_Template.bat", "GenSoapServer.bat")
+            if code != 0 or not os.path.exists(other.wsdl):
+                fail("GenSoapServer in %r: exit %d, stderr %r" % (name, code, err))
+            code, err = other.run("GNPK_WSDL2MS_CPP_NET_Template.bat", "GenSoapCPP_NET_Client.bat")
+            if code != 0:
+                fail("GenSoapCPP_NET_Client in %r: exit %d, stderr %r" % (name, code, err))
+        # a tool path with quotes reaches the batch whole
+        tool = os.path.join(work, "it's;touch %s;'x" % marker, "wsdl")
+        batch = project.batch("GNPK_WSDL2MS_C#_Template.bat", "GenSoapCSClient.bat",
+                              ["--wsdl-tool", tool])
+        result = subprocess.run(["/bin/sh", batch], capture_output=True, text=True)
+        if result.returncode == 0 or tool not in result.stderr:
+            fail("GenSoapCSClient with a quoted tool path: exit %d, stderr %r"
+                 % (result.returncode, result.stderr))
+        if os.path.exists(marker):
+            fail("a folder or tool name ran a command")
 
         # the WSDL tool of the C# and VB batches: a path that does not exist fails them
         for template, name in (("GNPK_WSDL2MS_C#_Template.bat", "GenSoapCSClient.bat"),

@@ -130,6 +130,27 @@ def top_books(rows):
     return sorted((r[0], r[1], round(r[2], 4), bool(r[3])) for r in rows)
 
 
+def check_read_only_custom_function(console, database, client):
+    """The read-only switch answers a custom function only when QUILLET_READ_ONLY_ALLOW names
+    it: the server cannot tell whether a function writes."""
+    for allow in ("", "TopBooks"):
+        env = dict(os.environ, QUILLET_READ_ONLY="1", QUILLET_READ_ONLY_ALLOW=allow,
+                   **database.env)
+        server = base.Server(console, env)
+        try:
+            service = client.create_service("{%s}%s" % (TNS, SERVICE), server.url)
+            check(service.Getbooks(key="7") is not None, "read-only: a read was refused")
+            try:
+                check_custom_function(service)
+                check(allow, "read-only: TopBooks was answered without being allowed")
+            except zeep.exceptions.Fault as fault:
+                check(not allow and "read-only" in fault.message,
+                      "read-only with %r: %s" % (allow, fault.message))
+        finally:
+            server.stop()
+    print("read-only: a custom function is answered only when QUILLET_READ_ONLY_ALLOW names it")
+
+
 def check_by_keys(database, client, service):
     for entry, key, where in (base.BY_KEY, TEXT_KEY):
         members = base.members_of(client, entry)
@@ -328,6 +349,7 @@ def main():
             print("node soap: skipped (node, npm or the soap package is not available)")
         check_writes(database, client, service)
         check_composite_key_update(database, client, service)
+        check_read_only_custom_function(console, database, client)
         print("PASSED")
     finally:
         if server:

@@ -276,17 +276,28 @@ def got_rows(rows, members):
 
 
 class Server:
-    def __init__(self, program, env):
-        self.process = subprocess.Popen([program, "0", "127.0.0.1"], env=env,
-                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+    """The console server on a free port. arguments: its command line after the program; log: a
+    file that takes its standard error (a pipe by default)."""
+
+    def __init__(self, program, env, arguments=("0", "127.0.0.1"), scheme="http", log=None):
+        self.log = log
+        self.process = subprocess.Popen([program] + list(arguments), env=env,
+                                         stdout=subprocess.PIPE,
+                                         stderr=open(log, "w") if log else subprocess.PIPE,
                                          text=True)
         line = self.process.stdout.readline()
         words = line.split()
         if not line.startswith(SERVICE + ": listening on port") or not words[-1].isdigit():
             self.stop()
-            fail("the console server did not start: %r %s" % (line,
-                                                              self.process.stderr.read()))
-        self.url = "http://127.0.0.1:%s/" % words[-1]
+            fail("the console server did not start: %r %s" % (line, self.errors()))
+        self.port = int(words[-1])
+        self.url = "%s://127.0.0.1:%s/" % (scheme, words[-1])
+
+    def errors(self):
+        """What the server wrote to standard error (all of it once it has stopped)."""
+        if self.log:
+            return open(self.log, encoding="utf-8", errors="replace").read()
+        return self.process.stderr.read() if self.process.poll() is not None else ""
 
     def stop(self):
         if self.process.poll() is None:
@@ -296,6 +307,16 @@ class Server:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+
+
+def read_to_end(sock):
+    """Everything the other side sends until it closes the connection."""
+    answer = b""
+    while True:
+        got = sock.recv(65536)
+        if not got:
+            return answer
+        answer += got
 
 
 def find_program(folder, name):

@@ -76,6 +76,10 @@ void TcpForwarder::relay(int client, int server) {
     pollfd fds[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
     char buffer[65536];
     while (!m_closed) {
+        if (m_frozen) {
+            ::usleep(50000);
+            continue;
+        }
         if (::poll(fds, 2, 200) < 0)
             break;
         bool done = false;

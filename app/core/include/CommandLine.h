@@ -12,4 +12,8 @@ namespace quillet {
 // backslashes and a quote that opens or closes; 2n+1: n backslashes and a literal quote).
 std::vector<std::string> splitCommandLine(const std::string& commandLine);
 
+// argument in double quotes, written so that splitCommandLine gives it back unchanged whatever
+// it holds (quotes and backslashes before them are escaped); a plain path just gains its quotes.
+std::string quoteArgument(const std::string& argument);
+
 }  // namespace quillet

@@ -48,4 +48,22 @@ std::vector<std::string> splitCommandLine(const std::string& commandLine) {
     return arguments;
 }
 
+std::string quoteArgument(const std::string& argument) {
+    std::string quoted = "\"";
+    size_t backslashes = 0;
+    for (char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        // backslashes before a quote are doubled and the quote escaped; others stay as they are
+        quoted.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        quoted += c;
+        backslashes = 0;
+    }
+    // backslashes before the closing quote are doubled
+    quoted.append(2 * backslashes, '\\');
+    return quoted + "\"";
+}
+
 }  // namespace quillet

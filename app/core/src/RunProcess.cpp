@@ -27,11 +27,11 @@ bool isRegularFile(const std::string& path) {
 }
 
 // The program's arguments. A command line that is one batch file's path runs that file with
-// the shell, its carriage returns removed; the path may hold blanks without quotes, as the
-// generation run passes it. Returns an errno value, or 0.
+// the shell, its carriage returns removed; the path may hold blanks or quotes without being
+// quoted, as the generation run passes it. Returns an errno value, or 0.
 int programArguments(const std::string& commandLine, std::vector<std::string>& arguments) {
     arguments = quillet::splitCommandLine(commandLine);
-    if (isBatchFile(commandLine) && arguments.size() > 1 && isRegularFile(commandLine))
+    if (isBatchFile(commandLine) && isRegularFile(commandLine))
         arguments = {commandLine};
     if (arguments.empty())
         return ENOENT;

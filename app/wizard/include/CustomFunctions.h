@@ -2,6 +2,7 @@
 // stored per project, and their declarations and implementation skeletons.
 #pragma once
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +49,17 @@ bool IsUsableFunctionName(const std::string& name);
 bool IsUsableParameterName(const std::string& name);
 bool IsUsableProjectName(const std::string& name);
 
+// Why the functions and the complex types typeNames cannot go into a service whose header
+// declares declaredNames (without the namespace prefix), naming the entry and the reason; "" when
+// they can. Refused: a function or parameter name that IsUsableFunctionName or
+// IsUsableParameterName does not take; a function listed twice; two parameters of one name; a
+// parameter or return type that is neither basic nor a complex type; a function or complex type
+// named like something the service declares, or like the request or answer of another (a
+// function F declares F and FResponse, a complex type T declares T and CTArray).
+std::string FunctionsRefusal(const std::vector<CustomFunction>& functions,
+                             const std::vector<std::string>& typeNames,
+                             const std::set<std::string>& declaredNames);
+
 // The stored functions of one project: the functions file "Data/Custom/" + project + ".inf"
 // (INI: FUNCTIONS/COUNT and NAME1.., and per function RET_TYPE and ARRAY) and one parameter file
 // per function, "Data/Custom/" + function + ".XTDEF", under the program's own files.
@@ -65,7 +77,11 @@ public:
     // The stored function (defaults where nothing is stored). A damaged parameter file or a name
     // that cannot name one sets LoadError instead of throwing.
     CustomFunction LoadFunction(const std::string& name) const;
-    // Every listed function, in list order.
+    // Why the functions file is damaged, or "" (also when there is none): it has no
+    // FUNCTIONS/COUNT, COUNT is not a whole number from 0 up, or a NAME1 to NAME + COUNT is
+    // missing.
+    std::string ListDamage() const;
+    // Every listed function, in list order. Throws std::runtime_error for a damaged list.
     std::vector<CustomFunction> LoadAll() const;
     // Writes the function's RET_TYPE and ARRAY, the list (COUNT and NAME1..), then its parameter
     // file. A damaged parameter file that would be written over is kept as its name + ".bad".

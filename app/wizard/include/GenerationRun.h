@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FolderLock.h"
 #include "GenerationSettings.h"
 #include "ProcessRunner.h"
 #include "RunObserver.h"
@@ -41,6 +42,9 @@ public:
     GenerationOptions Options;
     // The wait of Pause: a real sleep unless replaced (tests wait for nothing).
     std::function<void(int milliseconds)> Sleep;
+    // Whether the entries that are never generated (a blank in the name, a system table) get a
+    // log line each; off when the caller named the entries it wants.
+    bool ReportSkippedEntries = true;
 
     // Set from any thread (the wizard's Cancel button); tested at the run's fixed points.
     std::atomic<bool> CancelRequested{false};
@@ -49,7 +53,9 @@ public:
 
     // The whole run. Refused and Declined runs write nothing; a run that reaches the
     // generation steps clears the log, and an exception there ends it with its message as a
-    // red line. rows: the table list, whose check states select the entries.
+    // red line. rows: the table list, whose check states select the entries. The project folder
+    // is locked for the run: a second run into it, from this process or another, is refused
+    // while the first holds it.
     RunResult Run(const std::vector<TableListRow>& rows);
 
     // The project folder of the last run, with its final separator.
@@ -66,6 +72,12 @@ public:
 
 private:
     void addLine(const std::string& text, LogColour colour);
+    RunResult& refuse(const std::string& reason);
+    // Why the run must not start, or "" (RunChecks and the service's extra names).
+    std::string refusalReason();
+    // The refusal of a project folder that another run has locked.
+    std::string folderInUse() const;
+    void logSkippedEntries();
     // For each selected entry, in order, until a cancel request: its line, then step.
     void forEachSelectedEntry(
         const std::string& linePrefix, LogColour colour,
@@ -83,6 +95,8 @@ private:
     bool runToolBatches();
     void cleanWsdl();
     void writeUserFunctions();
+    // the generated reads, for the servers' read-only switch
+    void writeReadOperations(const std::vector<std::string>& modules);
     void writeServerProjects(const std::string& dspList, const std::string& vcprojList);
     void compileServers();
 
@@ -93,6 +107,7 @@ private:
     std::string m_programFolder;
     std::string m_projectFolder;
     std::vector<int> m_selected;
+    FolderLock m_lock;
     std::atomic<bool> m_runActive{false};
     int m_maximum = 0;
     int m_lines = 0;

@@ -36,6 +36,8 @@ public:
     std::string FunctionDeclarations() const override;
     std::string ClassImpl() const override;
     std::string FunctionImplementations() const override;
+    // FunctionsRefusal of the functions and the complex types' names.
+    std::string Refusal(const std::set<std::string>& declaredNames) const override;
 
     // Builds all four texts once, so that a problem (a member of an unknown type, types that
     // hold each other, a function whose parameters cannot be read, a missing body template)

@@ -2,6 +2,7 @@
 // definitions and implementations, and the custom service functions.
 #pragma once
 
+#include <set>
 #include <string>
 
 class ServiceExtras {
@@ -13,4 +14,7 @@ public:
     // Appended to the user functions source.
     virtual std::string ClassImpl() const { return ""; }
     virtual std::string FunctionImplementations() const { return ""; }
+    // Why these types and functions cannot join a service whose header declares declaredNames
+    // (without the namespace prefix), naming the entry and the reason; "" when they can.
+    virtual std::string Refusal(const std::set<std::string>& /*declaredNames*/) const { return ""; }
 };

@@ -128,6 +128,68 @@ bool IsUsableProjectName(const std::string& name) {
     return true;
 }
 
+std::string FunctionsRefusal(const std::vector<CustomFunction>& functions,
+                             const std::vector<std::string>& typeNames,
+                             const std::set<std::string>& declaredNames) {
+    const auto inQuotes = [](const std::string& text) { return "\"" + text + "\""; };
+    // who declared each name so far: the service itself, a complex type or a function
+    std::map<std::string, std::string> owners;
+    for (const std::string& name : declaredNames)
+        owners.emplace(name, "service itself (for its tables and views)");
+    const auto claim = [&](const std::string& name, const std::string& owner) -> std::string {
+        auto [known, added] = owners.emplace(name, owner);
+        if (added)
+            return "";
+        return "The " + owner + " would declare " + inQuotes(name) + ", which the " +
+               known->second + " already declares; rename one of them.";
+    };
+    for (const std::string& type : typeNames) {
+        const std::string owner = "complex type " + inQuotes(type);
+        for (const std::string& name : {type, "C" + type + "Array"})
+            if (std::string clash = claim(name, owner); !clash.empty())
+                return clash;
+    }
+    const std::set<std::string> types(typeNames.begin(), typeNames.end());
+    const auto knownType = [&](const std::string& type) {
+        return IsBasicFunctionType(type) || types.count(type) > 0;
+    };
+    std::set<std::string> listed;
+    for (const CustomFunction& function : functions) {
+        const std::string what = "The custom function " + inQuotes(function.FunctionName);
+        if (!IsUsableFunctionName(function.FunctionName))
+            return what +
+                   " cannot name a C function (letters, digits and \"_\", not starting with a "
+                   "digit, no word of C++).";
+        if (!listed.insert(function.FunctionName).second)
+            return what + " is listed twice.";
+        if (!function.LoadError.empty())
+            return what + " cannot be read: " + function.LoadError;
+        std::set<std::string> parameters;
+        for (const auto& [name, type] : function.Parameters) {
+            const std::string parameter = "The parameter " + inQuotes(name) + " of " +
+                                          "the custom function " + inQuotes(function.FunctionName);
+            if (!IsUsableParameterName(name))
+                return parameter +
+                       " cannot name a C parameter (letters, digits and \"_\", not starting with "
+                       "a digit, no word of C++, not s, result or soap).";
+            if (!parameters.insert(name).second)
+                return parameter + " is there twice.";
+            if (!knownType(type))
+                return parameter + " has the type " + inQuotes(type) +
+                       ", which is neither a basic type nor a complex type.";
+        }
+        if (!knownType(function.ReturnType))
+            return what + " returns the type " + inQuotes(function.ReturnType) +
+                   ", which is neither a basic type nor a complex type.";
+        for (const std::string& name : {function.FunctionName, function.FunctionName + "Response"})
+            if (std::string clash =
+                    claim(name, "custom function " + inQuotes(function.FunctionName));
+                !clash.empty())
+                return clash;
+    }
+    return "";
+}
+
 FunctionStore::FunctionStore(std::string project) : m_project(std::move(project)) {
     if (!IsUsableProjectName(m_project))
         throw std::invalid_argument("The project name \"" + m_project +
@@ -199,7 +261,29 @@ CustomFunction FunctionStore::LoadFunction(const std::string& name) const {
     return function;
 }
 
+std::string FunctionStore::ListDamage() const {
+    const std::string file = FunctionsFile();
+    std::error_code error;
+    if (!std::filesystem::exists(file, error))
+        return "";
+    TIniFile ini(file);
+    if (!ini.ValueExists("FUNCTIONS", "COUNT"))
+        return "it has no FUNCTIONS/COUNT";
+    const std::string count = ini.ReadString("FUNCTIONS", "COUNT", "");
+    if (count.empty() || count.size() > 9 ||
+        count.find_first_not_of("0123456789") != std::string::npos)
+        return "its COUNT \"" + count + "\" is not a whole number";
+    for (int k = 1; k <= std::stoi(count); ++k)
+        if (!ini.ValueExists("FUNCTIONS", "NAME" + std::to_string(k)))
+            return "it lists " + count + " functions but has no NAME" + std::to_string(k);
+    return "";
+}
+
 std::vector<CustomFunction> FunctionStore::LoadAll() const {
+    if (std::string damage = ListDamage(); !damage.empty())
+        throw std::runtime_error("The list of custom functions " + FunctionsFile() +
+                                 " is damaged: " + damage +
+                                 ". Repair it or delete it (the project then has no functions).");
     std::vector<CustomFunction> functions;
     for (const std::string& name : LoadFunctionNames())
         functions.push_back(LoadFunction(name));

@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <thread>
 
+#include "CommandLine.h"
 #include "DateTimeText.h"
 #include "DoxyCfgGen.h"
 #include "GeneratorText.h"
 #include "InstallFiles.h"
+#include "ProgramFolder.h"
 #include "ProjectArchive.h"
 #include "RunChecks.h"
 
@@ -31,10 +33,6 @@ constexpr std::string_view kLibraryExports[] = {"EXPORTS",
                                                 "kt4_parse_SQL",
                                                 "kt4_read_blob",
                                                 "kt4_write_blob"};
-
-std::string quoted(const std::string& path) {
-    return "\"" + path + "\"";
-}
 
 }  // namespace
 
@@ -110,14 +108,16 @@ RunResult GenerationRun::Run(const std::vector<TableListRow>& rows) {
 
     m_projectFolder = withSeparator(Settings.OutputFolder) + Settings.ProjectName + "/";
     m_selected = quillet::wizard::selectedEntries(m_generator, rows);
-    if (std::string reason = quillet::wizard::RefusalReason(m_generator, Settings, m_selected);
-        !reason.empty()) {
-        addLine(reason, LogColour::Red);
-        m_result.end = RunEnd::Refused;
-        return m_result;
-    }
+    if (std::string reason = refusalReason(); !reason.empty())
+        return refuse(reason);
     std::error_code error;
-    if (fs::is_directory(m_projectFolder, error) && !m_observer.ConfirmOverwrite(m_projectFolder)) {
+    const bool existed = fs::is_directory(m_projectFolder, error);
+    // an existing folder is locked before the question, so that nobody is asked about a folder
+    // that another run is writing
+    if (existed && !m_lock.tryLock(m_projectFolder))
+        return refuse(folderInUse());
+    if (existed && !m_observer.ConfirmOverwrite(m_projectFolder)) {
+        m_lock.release();
         m_result.end = RunEnd::Declined;
         return m_result;
     }
@@ -132,11 +132,15 @@ RunResult GenerationRun::Run(const std::vector<TableListRow>& rows) {
         addLine("--- Starting --- (" + gen::localDateTimeText(now) + ")", LogColour::Black);
         addLine("Saving user options ...", LogColour::Black);
         m_observer.SaveUserOptions();
+        logSkippedEntries();
         HandSettingsToGenerator(Settings, m_generator);
         for (const TableListRow& row : rows)
             m_generator.SetSelected(row.Key, row.Checked);
         m_observer.GenerationStarted();
         fs::create_directories(m_projectFolder);
+        // a new folder is locked once it is there; a run that made it at the same moment has it
+        if (!existed && !m_lock.tryLock(m_projectFolder))
+            throw std::runtime_error(folderInUse());
 
         extractProjectTemplate();
         generateLibrary();
@@ -155,7 +159,52 @@ RunResult GenerationRun::Run(const std::vector<TableListRow>& rows) {
     m_generator.ProcessMessages = std::move(previousMessages);
     m_result.cancelled = CancelRequested;
     m_runActive = false;
+    m_lock.release();
     return m_result;
+}
+
+RunResult& GenerationRun::refuse(const std::string& reason) {
+    addLine(reason, LogColour::Red);
+    m_result.end = RunEnd::Refused;
+    return m_result;
+}
+
+std::string GenerationRun::refusalReason() {
+    namespace wizard = quillet::wizard;
+    std::string reason = wizard::RefusalReason(m_generator, Settings, m_selected);
+    if (reason.empty())
+        reason = wizard::ProjectFolderRefusal(m_projectFolder, Options);
+    if (reason.empty())
+        reason = wizard::ToolPathRefusal(Settings, Options, quillet::programFolder());
+    if (!reason.empty())
+        return reason;
+    std::set<std::string> declared;
+    try {
+        declared = wizard::DeclaredServiceNames(m_generator, Settings.Namespace, m_selected);
+    } catch (const std::exception&) {
+        // a service template that cannot be read ends the run where it is written, as ever
+    }
+    return m_extras.Refusal(declared);
+}
+
+std::string GenerationRun::folderInUse() const {
+    return "Another generation run is writing into " + m_projectFolder +
+           "; start this one when it has finished.";
+}
+
+void GenerationRun::logSkippedEntries() {
+    if (!ReportSkippedEntries)
+        return;
+    for (const TableView_record& entry : m_generator.Modules) {
+        if (!TWebServiceCodeGen::IsSkippedName(entry.Name))
+            continue;
+        const bool blank = entry.Name.find(' ') != std::string::npos;
+        addLine("Skipped : " + entry.Name +
+                    (blank ? " (its name holds a blank; Fix Database makes an alias view without "
+                             "blanks for it)"
+                           : " (a system table or view is never generated)"),
+                LogColour::Black);
+    }
 }
 
 uint32_t GenerationRun::runCompiler(const std::string& tool, const std::string& file,
@@ -163,8 +212,10 @@ uint32_t GenerationRun::runCompiler(const std::string& tool, const std::string& 
     ToolOutput output;
     if (Options.ShowCompiler)
         output = [this](const std::string& line) { addLine(line, LogColour::Black); };
-    return m_tools.RunProcess(quoted(tool) + " " + quoted(file) + tail, !Options.ShowCompiler, true,
-                              output);
+    // quoted so that a quote in a folder name cannot split the command differently
+    return m_tools.RunProcess(
+        quillet::quoteArgument(tool) + " " + quillet::quoteArgument(file) + tail,
+        !Options.ShowCompiler, true, output);
 }
 
 void GenerationRun::extractProjectTemplate() {

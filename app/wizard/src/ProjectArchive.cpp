@@ -130,6 +130,26 @@ std::string readEntry(zip_t* archive, const Entry& entry, const std::string& arc
     return bytes;
 }
 
+// A folder of the project that is a symbolic link would take the archive's files to wherever it
+// points: refused, and every entry is checked before anything is written. A link where the
+// archive has a file is no danger: the file replaces the link, not what it points to.
+void refuseLinkOnTheWay(const fs::path& target, const std::string& relative, bool folder) {
+    fs::path path = target;
+    const fs::path parts(relative);
+    for (auto part = parts.begin(); part != parts.end(); ++part) {
+        path /= *part;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0)
+            return;  // not there yet: made by the unpacking itself
+        if (S_ISLNK(info.st_mode) && (folder || std::next(part) != parts.end()))
+            throw EArchiveError("The project folder holds \"" +
+                                path.lexically_relative(target).generic_string() +
+                                "\", a symbolic link, where the archive unpacks a folder; it is "
+                                "not followed and nothing was unpacked. Remove the link or choose "
+                                "another project folder.");
+    }
+}
+
 }  // namespace
 
 void ExtractProjectArchive(const std::string& archivePath, const std::string& folder) {
@@ -145,6 +165,8 @@ void ExtractProjectArchive(const std::string& archivePath, const std::string& fo
     }
     const std::vector<Entry> entries = readEntries(archive.get(), archivePath);
     const fs::path target(folder);
+    for (const Entry& entry : entries)
+        refuseLinkOnTheWay(target, entry.path, entry.folder);
     for (const Entry& entry : entries) {
         const fs::path path = target / entry.path;
         if (entry.folder) {

@@ -67,6 +67,10 @@ std::string ProjectServiceExtras::FunctionImplementations() const {
         readLines(installFile(m_programFolder, "Data/GNPK_User_Code.CPP")));
 }
 
+std::string ProjectServiceExtras::Refusal(const std::set<std::string>& declaredNames) const {
+    return FunctionsRefusal(m_functions, m_types.GetTypeNames(), declaredNames);
+}
+
 void ProjectServiceExtras::Check() const {
     ClassDefs();
     ClassImpl();

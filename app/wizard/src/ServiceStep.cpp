@@ -106,6 +106,8 @@ constexpr ServerFile kServerFiles[] = {
     {"Console.sln", "GNPK_WebServiceConsoleTemplate.sln", ModuleList::None, false},
     {"CGI.DSW", "GNPK_WebServiceCGITemplate.DSW", ModuleList::None, true},
     {"CGI.sln", "GNPK_WebServiceCGITemplate.sln", ModuleList::None, true},
+    // the systemd unit of the console server
+    {"Console.service", "GNPK_WebServiceConsoleTemplate.service", ModuleList::None, false},
 };
 
 bool exists(const std::string& path) {
@@ -128,6 +130,7 @@ void GenerationRun::generateWebService() {
     noteEntriesWithoutKey();
     const std::string& service = Settings.ServiceName;
     std::string dspList, vcprojList;
+    std::vector<std::string> modules;
     forEachSelectedEntry(
         "Generating : (Web Service) ", LogColour::Gray, [&](int index, const std::string& module) {
             const std::string server = EnsureFolder(m_projectFolder, kServerFolder);
@@ -143,7 +146,9 @@ void GenerationRun::generateWebService() {
             gen::appendAll(vcprojList,
                            gen::replaceAll(entryTemplate, "{{__MODULE_NAME__}}", "ws_" + module),
                            gen::CRLF);
+            modules.push_back(module);
         });
+    writeReadOperations(modules);
     writeServerProjects(dspList, vcprojList);
     compileServers();
 }
@@ -216,12 +221,32 @@ void GenerationRun::writeUserFunctions() {
         m_generator.FillProjectTemplate(dataFile("GNPK_Template_user_functions.CPP")) +
         std::string(gen::CRLF) + m_extras.ClassImpl() + std::string(gen::CRLF) +
         m_extras.FunctionImplementations();
-    // the file holds the user's code: the previous one is kept beside it
+    // the file holds the user's code: every earlier one that differs is kept beside it, under
+    // the first free name of .bak, .bak1, .bak2, ...
     if (exists(path)) {
-        WriteTextFile(gen::readFileBytes(path), path + ".bak");
-        addLine("Kept the previous " + path + " as " + path + ".bak", LogColour::Black);
+        const std::string previous = gen::readFileBytes(path);
+        if (previous != text) {
+            std::string backup = path + ".bak";
+            for (int n = 1; exists(backup); ++n)
+                backup = path + ".bak" + std::to_string(n);
+            WriteTextFile(previous, backup);
+            addLine("Kept the previous " + path + " as " + backup, LogColour::Black);
+        }
     }
     WriteTextFile(text, path);
+}
+
+void GenerationRun::writeReadOperations(const std::vector<std::string>& modules) {
+    std::string text =
+        "/* ws_read_operations.h: the operations of the web service that only read, which the\r\n"
+        "   read-only switch of its servers lets through (see ws_server.h). Each generation run\r\n"
+        "   writes this file again. */\r\n"
+        "#ifndef WS_READ_OPERATIONS_H\r\n#define WS_READ_OPERATIONS_H\r\n\r\n"
+        "static const char *const ws_read_operations[] = {\r\n";
+    for (const std::string& module : modules)
+        gen::appendAll(text, "    \"Get", module, "List\",\r\n    \"Get", module, "\",\r\n");
+    text += "    NULL};\r\n\r\n#endif /* WS_READ_OPERATIONS_H */\r\n";
+    WriteTextFile(text, EnsureFolder(m_projectFolder, kServerFolder) + "ws_read_operations.h");
 }
 
 void GenerationRun::writeServerProjects(const std::string& dspList, const std::string& vcprojList) {

@@ -284,6 +284,13 @@ public:
     // on to each other with only what their statements changed undone, where the driver can
     // tell (PostgreSQL); a session handed to another owner is reset whole. Set before Connect.
     void setSessionOwner(std::string owner);
+
+    // Limits for every connect and statement of this process from now on: the seconds a connect
+    // may take (0: the drivers' own limit of 10 s) and the seconds a statement may run, reading
+    // its rows included (0: no limit). A statement past its limit fails with an SAException; a
+    // server that does not answer at all is given a few seconds more, then its connection is
+    // given up and never kept for reuse.
+    static void setTimeouts(int connectSeconds, int statementSeconds);
     void Disconnect();
     bool isConnected() const;
     // Asks the server whether the connection still works.

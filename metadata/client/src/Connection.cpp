@@ -28,7 +28,8 @@ void SAConnection::Connect(const SAString& dbString, const SAString& userID,
                            const SAString& password, SAClient_t client) {
     if (m_driver)
         Disconnect();
-    kt4client::ConnectParams params{dbString.str(), userID.str(), password.str(), client};
+    kt4client::ConnectParams params{dbString.str(), userID.str(), password.str(), client,
+                                    kt4client::statementTimeoutSeconds()};
     if (client == SA_Client_NotSpecified)
         params.client = SA_SQLite_Client;
     try {

@@ -46,7 +46,7 @@ Pool& pool() {
 
 bool sameParams(const ConnectParams& a, const ConnectParams& b) {
     return a.client == b.client && a.dbString == b.dbString && a.user == b.user &&
-           a.password == b.password;
+           a.password == b.password && a.statementLimit == b.statementLimit;
 }
 
 }  // namespace

@@ -91,12 +91,23 @@ public:
     }
 };
 
+// The limits of SAConnection::setTimeouts: the seconds a connect may take (driverDefault when
+// none is set) and the seconds a statement may run (0: no limit).
+int connectTimeoutSeconds(int driverDefault);
+int statementTimeoutSeconds();
+// How much longer than the statement limit the client waits for a server that does not answer
+// at all (one that answers stops the statement itself at the limit).
+constexpr int kUnansweredGraceSeconds = 5;
+
 // Connection parameters as given to SAConnection::Connect.
 struct ConnectParams {
     std::string dbString;
     std::string user;
     std::string password;
     SAClient_t client = SA_Client_NotSpecified;
+    // the statement limit when the connection was opened, which its session may carry: a kept
+    // connection serves only connects under the same limit
+    int statementLimit = 0;
 };
 
 std::unique_ptr<DriverConnection> connectSQLite(const ConnectParams& params);

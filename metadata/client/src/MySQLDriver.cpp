@@ -449,9 +449,16 @@ public:
         m_mysql = mysql_init(nullptr);
         if (!m_mysql)
             throw SAException(SAString("out of memory connecting to MySQL"), -1);
-        unsigned timeout = 10;
+        const unsigned timeout = static_cast<unsigned>(connectTimeoutSeconds(10));
         my_bool reconnect = 0;
         mysql_options(m_mysql, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+        // each wait for the server ends at the statement limit and its grace; the server gives
+        // no way to stop every kind of statement at a limit itself
+        if (const int limit = statementTimeoutSeconds(); limit > 0) {
+            const unsigned wait = static_cast<unsigned>(limit + kUnansweredGraceSeconds);
+            mysql_options(m_mysql, MYSQL_OPT_READ_TIMEOUT, &wait);
+            mysql_options(m_mysql, MYSQL_OPT_WRITE_TIMEOUT, &wait);
+        }
         mysql_options(m_mysql, MYSQL_OPT_RECONNECT, &reconnect);
         mysql_options(m_mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
         bool socketFile = !address.host.empty() && address.host.front() == '/';
@@ -474,6 +481,11 @@ public:
         }
         watchForSilentPeer(m_mysql);
         m_database = address.database;
+        if (!limitStatements()) {
+            SAException error = errorOf(m_mysql);
+            mysql_close(m_mysql);
+            throw error;
+        }
     }
     ~MySQLConnection() override { mysql_close(m_mysql); }
 
@@ -512,7 +524,7 @@ public:
     // checked to be none still).
     bool resetSession() override {
         if (mysql_reset_connection(m_mysql) != 0 || mysql_autocommit(m_mysql, 1) != 0 ||
-            mysql_set_character_set(m_mysql, "utf8mb4") != 0)
+            mysql_set_character_set(m_mysql, "utf8mb4") != 0 || !limitStatements())
             return false;
         if (!m_database.empty())
             return mysql_select_db(m_mysql, m_database.c_str()) == 0;
@@ -520,6 +532,17 @@ public:
     }
 
 private:
+    // MariaDB stops a statement at the limit itself (a reset of the session forgets it); MySQL
+    // has no such setting for every kind of statement and keeps the client's wait alone.
+    bool limitStatements() {
+        const int limit = statementTimeoutSeconds();
+        const char* server = mysql_get_server_info(m_mysql);
+        if (limit <= 0 || !server || !std::strstr(server, "MariaDB"))
+            return true;
+        const std::string set = "SET SESSION max_statement_time = " + std::to_string(limit);
+        return mysql_real_query(m_mysql, set.c_str(), set.size()) == 0;
+    }
+
     bool noDatabaseSelected() {
         if (mysql_query(m_mysql, "SELECT DATABASE()") != 0)
             return false;

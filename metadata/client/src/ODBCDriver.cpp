@@ -2,6 +2,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 
 #include "ODBCConnectText.h"
 #include "ODBCStatement.h"
@@ -13,7 +14,7 @@ namespace {
 using odbc::check;
 using odbc::Session;
 
-constexpr SQLUINTEGER kLoginTimeoutSeconds = 10;
+constexpr int kLoginTimeoutSeconds = 10;
 // Requests other than queries (catalogue calls, transaction ends) on drivers that honour it.
 constexpr SQLUINTEGER kConnectionTimeoutSeconds = 30;
 
@@ -53,9 +54,14 @@ class ODBCConnection : public DriverConnection {
 public:
     explicit ODBCConnection(const ConnectParams& params) : m_session(std::make_shared<Session>()) {
         SQLHDBC dbc = m_session->dbc();
-        setConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, kLoginTimeoutSeconds);
+        setConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                       static_cast<SQLUINTEGER>(connectTimeoutSeconds(kLoginTimeoutSeconds)));
         ODBCConnectText target = odbcConnectText(params);
         SQLRETURN rc;
+        // psqlODBC sets the process's locale while it connects, and setlocale is no thread's
+        // alone: two connects at once on different threads read freed memory. One at a time.
+        static std::mutex connecting;
+        std::lock_guard<std::mutex> oneAtATime(connecting);
         if (!target.connectionString.empty()) {
             std::string& text = target.connectionString;
             if (text.size() > SHRT_MAX) {
@@ -74,6 +80,7 @@ public:
         m_session->setConnected();
         setConnectAttr(dbc, SQL_ATTR_CONNECTION_TIMEOUT, kConnectionTimeoutSeconds);
         m_probe = probeStatement(dbc, params.client);
+        limitStatementsOnMariaDB(dbc);
     }
 
     ~ODBCConnection() override {
@@ -125,6 +132,24 @@ public:
     }
 
 private:
+    // MariaDB's driver does not take a query timeout; the server stops a statement at the limit
+    // itself when the session asks it to (the statements' own timeout serves the other drivers).
+    static void limitStatementsOnMariaDB(SQLHDBC dbc) {
+        const int limit = statementTimeoutSeconds();
+        char name[256] = {};
+        SQLSMALLINT length = 0;
+        if (limit <= 0 ||
+            !SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, name, sizeof name, &length)) ||
+            !strcasestr(name, "MariaDB"))
+            return;
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt)))
+            return;
+        std::string set = "SET SESSION max_statement_time = " + std::to_string(limit);
+        SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(set.data()), SQL_NTS);
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    }
+
     static SQLCHAR* name(const std::string& text) {
         return text.empty() ? nullptr : reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str()));
     }

@@ -80,6 +80,11 @@ Statement::Statement(std::shared_ptr<Session> session) : m_session(std::move(ses
         m_stmt = SQL_NULL_HSTMT;
         throw diagnostics(SQL_HANDLE_DBC, m_session->dbc(), "SQLAllocHandle", rc);
     }
+    // drivers that do not know the attribute refuse it; there is no limit then
+    if (const int limit = statementTimeoutSeconds(); limit > 0)
+        SQLSetStmtAttr(m_stmt, SQL_ATTR_QUERY_TIMEOUT,
+                       reinterpret_cast<SQLPOINTER>(static_cast<uintptr_t>(limit)),
+                       SQL_IS_UINTEGER);
 }
 
 Statement::~Statement() {

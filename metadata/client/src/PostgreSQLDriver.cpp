@@ -1,8 +1,11 @@
 // PostgreSQL driver over libpq: "host[:port]@database"; a host beginning with '/' is the folder
 // of the server's socket, an empty database the maintenance database "postgres".
 #include <libpq-fe.h>
+#include <poll.h>
 
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 
 #include "ConnectionPool.h"
@@ -40,9 +43,56 @@ SAException resultError(PGconn* conn, const PGresult* result) {
                        nativeCodeOfSqlState(PQresultErrorField(result, PG_DIAG_SQLSTATE)));
 }
 
+// Waits for the results of the command just sent and returns the last one, as PQexec does (or
+// the first of a COPY). With a statement limit, a server that has not answered by the limit and
+// its grace is given up: the command stays in progress, so the connection is never reused.
+Result waitForResult(PGconn* conn) {
+    using Clock = std::chrono::steady_clock;
+    const int limit = statementTimeoutSeconds();
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::seconds(limit + kUnansweredGraceSeconds);
+    Result last;
+    for (;;) {
+        while (!PQisBusy(conn)) {
+            PGresult* next = PQgetResult(conn);
+            if (!next)
+                return last;
+            last.reset(next);
+            const ExecStatusType status = PQresultStatus(next);
+            if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH ||
+                PQstatus(conn) == CONNECTION_BAD)
+                return last;
+        }
+        int wait = -1;
+        if (limit > 0) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0)
+                throw SAException(SAString("the database server did not answer within " +
+                                           std::to_string(limit + kUnansweredGraceSeconds) +
+                                           " s; the connection was given up"),
+                                  -1);
+            wait = static_cast<int>(left.count());
+        }
+        pollfd socket{PQsocket(conn), POLLIN, 0};
+        const int ready = poll(&socket, 1, wait);
+        if (ready < 0 && errno != EINTR)
+            throw connectionError(conn);
+        if (ready > 0 && !PQconsumeInput(conn))
+            throw connectionError(conn);
+    }
+}
+
+// Sends a command without parameters and waits for its result (PQexec with the limit).
+Result exec(PGconn* conn, const char* sql) {
+    if (!PQsendQuery(conn, sql))
+        return nullptr;
+    return waitForResult(conn);
+}
+
 // Runs a command without parameters; returns its result or throws the server's error.
 Result run(PGconn* conn, const char* sql) {
-    Result result(PQexec(conn, sql));
+    Result result(exec(conn, sql));
     ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         throw resultError(conn, result.get());
@@ -98,9 +148,10 @@ public:
         m_changes.note(sql);
         if (!m_autoCommit && PQtransactionStatus(m_conn) == PQTRANS_IDLE)
             run(m_conn, "BEGIN");
-        Result result(PQexecParams(m_conn, sql.c_str(), static_cast<int>(params.size()),
-                                   m_types.data(), m_values.data(), m_lengths.data(),
-                                   m_formats.data(), 0));
+        Result result;
+        if (PQsendQueryParams(m_conn, sql.c_str(), static_cast<int>(params.size()), m_types.data(),
+                              m_values.data(), m_lengths.data(), m_formats.data(), 0))
+            result = waitForResult(m_conn);
         ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
         switch (status) {
             case PGRES_TUPLES_OK:
@@ -268,10 +319,12 @@ private:
         std::string tableText = std::to_string(table), attributeText = std::to_string(attribute);
         const char* values[] = {tableText.c_str(), attributeText.c_str()};
         const Oid types[] = {kOidOid, kInt2Oid};
-        Result result(PQexecParams(m_conn,
-                                   "SELECT attnotnull FROM pg_catalog.pg_attribute"
-                                   " WHERE attrelid = $1 AND attnum = $2",
-                                   2, types, values, nullptr, nullptr, 0));
+        Result result;
+        if (PQsendQueryParams(m_conn,
+                              "SELECT attnotnull FROM pg_catalog.pg_attribute"
+                              " WHERE attrelid = $1 AND attnum = $2",
+                              2, types, values, nullptr, nullptr, 0))
+            result = waitForResult(m_conn);
         return result && PQresultStatus(result.get()) == PGRES_TUPLES_OK &&
                PQntuples(result.get()) == 1 && *PQgetvalue(result.get(), 0, 0) == 't';
     }
@@ -299,6 +352,11 @@ public:
         ServerAddress address = parseServerAddress(params.dbString);
         if (address.database.empty())
             address.database = "postgres";
+        const std::string connectTimeout = std::to_string(connectTimeoutSeconds(10));
+        std::string options = kSessionOptions;
+        // the server stops a statement at the limit itself (lock waits included)
+        if (int limit = statementTimeoutSeconds(); limit > 0)
+            options += " -c statement_timeout=" + std::to_string(limit * 1000);
         // Keepalives and a send timeout, so that a peer that went silent ends a call.
         const char* keys[] = {"host",
                               "port",
@@ -320,7 +378,7 @@ public:
                                 address.database.c_str(),
                                 params.user.c_str(),
                                 params.password.c_str(),
-                                "10",
+                                connectTimeout.c_str(),
                                 "UTF8",
                                 "Quillet",
                                 "1",
@@ -328,7 +386,7 @@ public:
                                 "10",
                                 "3",
                                 "30000",
-                                kSessionOptions,
+                                options.c_str(),
                                 nullptr};
         // expand_dbname 0: a database name is never read as connection options
         m_conn = PQconnectdbParams(keys, values, 0);
@@ -385,7 +443,7 @@ public:
             return false;
         if (idleSocketIsQuiet(PQsocket(m_conn)))
             return true;
-        Result result(PQexec(m_conn, ""));
+        Result result(exec(m_conn, ""));
         return result && PQresultStatus(result.get()) == PGRES_EMPTY_QUERY;
     }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -21,6 +22,51 @@ namespace {
 [[noreturn]] void fail(sqlite3* db, int code) {
     throw SAException(SAString(db ? sqlite3_errmsg(db) : sqlite3_errstr(code)),
                       db ? sqlite3_extended_errcode(db) : code);
+}
+
+using Clock = std::chrono::steady_clock;
+
+// The statement limit of SAConnection::setTimeouts for one connection: while a statement steps,
+// SQLite's progress handler stops it once its deadline has passed. Only a statement's own steps
+// are timed, so the connection's other work (commits, catalogue reads) never meets a deadline
+// left from an earlier statement.
+class StatementClock {
+public:
+    explicit StatementClock(sqlite3* db) {
+        if (statementTimeoutSeconds() > 0)
+            sqlite3_progress_handler(db, 1000, &StatementClock::expired, this);
+    }
+    // The deadline of a statement that starts now; the far future without a limit.
+    static Clock::time_point deadlineFromNow() {
+        const int limit = statementTimeoutSeconds();
+        return limit > 0 ? Clock::now() + std::chrono::seconds(limit) : Clock::time_point::max();
+    }
+    // sqlite3_step under deadline.
+    int step(sqlite3_stmt* stmt, Clock::time_point deadline) {
+        m_deadline = deadline;
+        m_timing = true;
+        const int rc = sqlite3_step(stmt);
+        m_timing = false;
+        return rc;
+    }
+
+private:
+    static int expired(void* clock) {
+        const auto* self = static_cast<const StatementClock*>(clock);
+        return self->m_timing && Clock::now() > self->m_deadline ? 1 : 0;
+    }
+
+    Clock::time_point m_deadline{};
+    bool m_timing = false;
+};
+
+// The failure of a step; a statement stopped at its limit says so.
+[[noreturn]] void failStep(sqlite3* db, int code) {
+    if (code == SQLITE_INTERRUPT)
+        throw SAException(SAString("the statement ran longer than its limit of " +
+                                   std::to_string(statementTimeoutSeconds()) + " s"),
+                          code);
+    fail(db, code);
 }
 
 std::string upper(std::string_view text) {
@@ -85,7 +131,8 @@ void describeDeclaredType(const char* declared, int firstRowType, ColumnDescript
 
 class SQLiteStatement : public DriverStatement {
 public:
-    SQLiteStatement(sqlite3* db, const bool& autoCommit) : m_db(db), m_autoCommit(autoCommit) {}
+    SQLiteStatement(sqlite3* db, const bool& autoCommit, StatementClock& clock)
+        : m_db(db), m_autoCommit(autoCommit), m_clock(clock) {}
     ~SQLiteStatement() override { close(); }
 
     void execute(const std::string& sql, const std::vector<const SAValue*>& params) override {
@@ -111,10 +158,13 @@ public:
             }
         for (size_t i = 0; i < params.size(); ++i)
             bind(static_cast<int>(i + 1), *params[i]);
-        rc = sqlite3_step(m_stmt);
+        m_deadline = StatementClock::deadlineFromNow();
+        rc = m_clock.step(m_stmt, m_deadline);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
             SAException error(SAString(sqlite3_errmsg(m_db)), sqlite3_extended_errcode(m_db));
             close();
+            if (rc == SQLITE_INTERRUPT)
+                failStep(m_db, rc);
             throw error;
         }
         m_pendingRow = rc == SQLITE_ROW;
@@ -140,7 +190,7 @@ public:
             m_onRow = false;
             return false;
         }
-        int rc = sqlite3_step(m_stmt);
+        int rc = m_clock.step(m_stmt, m_deadline);
         if (rc == SQLITE_ROW) {
             m_onRow = true;
             return true;
@@ -148,7 +198,7 @@ public:
         m_onRow = false;
         m_done = true;
         if (rc != SQLITE_DONE)
-            fail(m_db, rc);
+            failStep(m_db, rc);
         return false;
     }
 
@@ -268,6 +318,8 @@ private:
 
     sqlite3* m_db;
     const bool& m_autoCommit;
+    StatementClock& m_clock;
+    Clock::time_point m_deadline{};
     sqlite3_stmt* m_stmt = nullptr;
     std::vector<ColumnDescription> m_columns;
     bool m_hasResult = false;
@@ -300,7 +352,9 @@ public:
         }
         m_path = path;
         m_file = fileIdentity(path);
-        sqlite3_busy_timeout(m_db, 5000);
+        const int limit = statementTimeoutSeconds();
+        sqlite3_busy_timeout(m_db, limit > 0 && limit < 5 ? limit * 1000 : 5000);
+        m_clock = std::make_unique<StatementClock>(m_db);
         sqlite3_extended_result_codes(m_db, 1);
         if (!schema.empty() && schema != "main" && !hasSchema(schema)) {
             sqlite3_close(m_db);
@@ -315,7 +369,7 @@ public:
 
     PlaceholderStyle placeholderStyle() const override { return PlaceholderStyle::Numbered; }
     std::unique_ptr<DriverStatement> createStatement() override {
-        return std::make_unique<SQLiteStatement>(m_db, m_autoCommit);
+        return std::make_unique<SQLiteStatement>(m_db, m_autoCommit, *m_clock);
     }
     void commit() override {
         if (!sqlite3_get_autocommit(m_db))
@@ -474,6 +528,7 @@ private:
     }
 
     sqlite3* m_db = nullptr;
+    std::unique_ptr<StatementClock> m_clock;  // the progress handler points at it
     bool m_autoCommit = true;
     std::string m_path;
     std::optional<FileIdentity> m_file;  // none for a database that is not a file

@@ -77,13 +77,29 @@ TEST(RunProcess, AHiddenProgramReadsNothing) {
     EXPECT_EQ(dm.RunProcess("cat", true, true), 0u);
 }
 
-TEST(RunProcess, ABatchPathWithBlanksNeedsNoQuotes) {
-    TempDir dir;
-    std::filesystem::create_directories(dir / "my project");
-    std::string bat = (dir / "my project" / "GenSoapServer.bat").string();
-    std::ofstream(bat, std::ios::binary) << "exit 5\r\n";
-    Tdm1 dm;
-    EXPECT_EQ(dm.RunProcess(bat, true, true), 5u);
+TEST(CommandLineSplit, QuotedArgumentsComeBackUnchanged) {
+    const std::vector<std::string> arguments = {
+        "plain",  "with blank",         "it's",       "a\"b", "trailing\\",
+        "a\\\"b", "x';touch /tmp/p;'y", "semi;colon", "",     "\\\\server\\share"};
+    std::string line;
+    for (const std::string& argument : arguments)
+        line += (line.empty() ? "" : " ") + quillet::quoteArgument(argument);
+    EXPECT_EQ(quillet::splitCommandLine(line), arguments) << line;
+    // a plain path only gains its quotes, as the compile commands always had them
+    EXPECT_EQ(quillet::quoteArgument("/out/Shop/Shop.DSW"), "\"/out/Shop/Shop.DSW\"");
+}
+
+// The generation run hands a batch over as its bare path, whatever the folder names hold.
+TEST(RunProcess, ABatchPathNeedsNoQuotes) {
+    for (const char* folder : {"my project", "John's projects", "a\"b", "a;b", "x';exit 9;'y"}) {
+        SCOPED_TRACE(folder);
+        TempDir dir;
+        std::filesystem::create_directories(dir / folder);
+        std::string bat = (dir / folder / "GenSoapServer.bat").string();
+        std::ofstream(bat, std::ios::binary) << "exit 5\r\n";
+        Tdm1 dm;
+        EXPECT_EQ(dm.RunProcess(bat, true, true), 5u);
+    }
 }
 
 }  // namespace

@@ -115,6 +115,69 @@ TEST(CustomFunctionTexts, Names) {
         EXPECT_FALSE(IsUsableProjectName(bad)) << bad;
 }
 
+// What would break the service header later is refused up front, naming the entry and why.
+TEST(CustomFunctionChecks, RefusedBeforeTheServiceIsWritten) {
+    // the names the header of a service on the table customers declares
+    const std::set<std::string> declared = {"date_t",          "customers_t",
+                                            "CcustomersArray", "GetcustomersList",
+                                            "Getcustomers",    "GetcustomersListResponse",
+                                            "Insertcustomers"};
+    const std::vector<std::string> types = {"BookInfo"};
+    struct Case {
+        const char* name;
+        std::vector<CustomFunction> functions;
+        const char* refusal;  // "" when they may go
+    } cases[] = {
+        {"Usable",
+         {function("GetPrice", {{"Code", "String"}, {"Book", "BookInfo"}}, "Float"),
+          function("TopBooks", {}, "BookInfo", true)},
+         ""},
+        {"NamedLikeAnOperation",
+         {function("GetcustomersList", {})},
+         "The custom function \"GetcustomersList\" would declare \"GetcustomersList\", which "
+         "the service itself (for its tables and views) already declares"},
+        {"NamedLikeTheAnswerOfAnOperation",
+         {function("Getcustomers", {})},
+         "The custom function \"Getcustomers\" would declare \"Getcustomers\""},
+        {"NamedLikeARowType", {function("customers_t", {})}, "would declare \"customers_t\""},
+        {"NamedLikeTheDateType", {function("date_t", {})}, "would declare \"date_t\""},
+        {"NamedLikeAComplexType",
+         {function("BookInfo", {})},
+         "The custom function \"BookInfo\" would declare \"BookInfo\", which the complex type "
+         "\"BookInfo\" already declares"},
+        {"NamedLikeTheAnswerOfAnother",
+         {function("Ping", {}), function("PingResponse", {})},
+         "The custom function \"PingResponse\" would declare \"PingResponse\""},
+        {"ListedTwice",
+         {function("Ping", {}), function("Ping", {})},
+         "The custom function \"Ping\" is listed twice."},
+        {"ParameterWithABlank",
+         {function("Ping", {{"a b", "String"}})},
+         "The parameter \"a b\" of the custom function \"Ping\" cannot name a C parameter"},
+        {"ParameterTwice",
+         {function("Ping", {{"Code", "String"}, {"Code", "Integer"}})},
+         "The parameter \"Code\" of the custom function \"Ping\" is there twice."},
+        {"ParameterOfAnUnknownType",
+         {function("Ping", {{"Code", "Gone"}})},
+         "has the type \"Gone\", which is neither a basic type nor a complex type"},
+        {"UnknownReturnType",
+         {function("Ping", {}, "Gone")},
+         "The custom function \"Ping\" returns the type \"Gone\""},
+        {"NameThatIsNoCName", {function("a b", {})}, "The custom function \"a b\" cannot name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string refusal = FunctionsRefusal(c.functions, types, declared);
+        if (std::string(c.refusal).empty())
+            EXPECT_EQ(refusal, "");
+        else
+            EXPECT_NE(refusal.find(c.refusal), std::string::npos) << refusal;
+    }
+    // a complex type may clash with the service too
+    EXPECT_NE(FunctionsRefusal({}, {"date_t"}, declared).find("The complex type \"date_t\""),
+              std::string::npos);
+}
+
 TEST(ParameterGridFile, TheGridsOwnTextFormat) {
     ParameterGrid grid = ParameterGrid::FromParameters({{"Code", "String"}, {"Day", "DateTime"}});
     grid.cells[2][2] = "two\r\nlines";
@@ -143,6 +206,46 @@ TEST(ParameterGridFile, DamagedCountsAreRefused) {
         }
     }
     EXPECT_THROW(ReadParameterGridFile("/nonexistent/F.XTDEF"), EGridFileError);
+}
+
+// A functions file that is there but cannot be read as a list is reported, not taken as none.
+TEST_F(ProgramFilesFixture, ADamagedFunctionsListIsReportedAsDamaged) {
+    struct Case {
+        const char* text;
+        const char* damage;  // "" for a list that is whole
+    } cases[] = {
+        {"[FUNCTIONS]\r\nCOUNT=1\r\nNAME1=Ping\r\n", ""},
+        {"[FUNCTIONS]\r\nCOUNT=0\r\n", ""},
+        {"[Ping]\r\nRET_TYPE=Integer\r\n", "it has no FUNCTIONS/COUNT"},
+        {"\x7f\x45\x4c\x46\x02\x01 binary", "it has no FUNCTIONS/COUNT"},
+        {"[FUNCTIONS]\r\nCOUNT=two\r\nNAME1=Ping\r\n", "its COUNT \"two\" is not a whole number"},
+        {"[FUNCTIONS]\r\nCOUNT=-1\r\n", "its COUNT \"-1\" is not a whole number"},
+        {"[FUNCTIONS]\r\nCOUNT=3\r\nNAME1=Ping\r\nNAME3=Pong\r\n",
+         "it lists 3 functions but has no NAME2"},
+    };
+    FunctionStore store("Shop");
+    fs::create_directories(dir / "install/Data/Custom");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(custom("Shop.inf"), std::ios::binary | std::ios::trunc) << c.text;
+        EXPECT_EQ(store.ListDamage(), c.damage);
+        if (std::string(c.damage).empty()) {
+            EXPECT_NO_THROW(store.LoadAll());
+            continue;
+        }
+        try {
+            store.LoadAll();
+            ADD_FAILURE() << "a damaged list was read";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find("is damaged: " + std::string(c.damage)),
+                      std::string::npos)
+                << error.what();
+        }
+    }
+    // no file at all is no function at all
+    fs::remove(custom("Shop.inf"));
+    EXPECT_EQ(store.ListDamage(), "");
+    EXPECT_TRUE(store.LoadAll().empty());
 }
 
 TEST_F(ProgramFilesFixture, TheStoreWritesTheFunctionsFileAndTheParameterFiles) {

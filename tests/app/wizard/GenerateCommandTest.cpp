@@ -65,7 +65,12 @@ TEST(GenerateCommand, WritesTheSampleProjectAndPrintsTheLog) {
 
     std::vector<std::string> lines = outputLines(result.out);
     const int maximum = 3 * 5 + 5;
-    std::vector<std::string> expected = {"Saving user options ..."};
+    // without --tables, the entries that are never generated are named
+    const std::string skipped =
+        " (its name holds a blank; Fix Database makes an alias view without blanks for it)";
+    std::vector<std::string> expected = {"Saving user options ...",
+                                         "Skipped : Order Details" + skipped,
+                                         "Skipped : Customer Orders" + skipped};
     for (const std::string& module : kSampleModules)
         expected.push_back("Generating : (C++) " + module);
     for (const std::string& module : kSampleModules)
@@ -109,6 +114,8 @@ TEST(GenerateCommand, WritesTheSampleProjectAndPrintsTheLog) {
     EXPECT_EQ(overwritten.exitCode, 0) << overwritten.err;
     EXPECT_NE(overwritten.out.find("[11/11] Finished code generation ..."), std::string::npos)
         << overwritten.out;
+    // the entries --tables names are the ones wanted: the others are not listed as skipped
+    EXPECT_EQ(overwritten.out.find("Skipped :"), std::string::npos) << overwritten.out;
 }
 
 // --no-service: the library and the service header, no batch, no service module, no server.
@@ -364,4 +371,44 @@ TEST(GenerateCommand, PutsTheComplexTypesAndTheCustomFunctionsIntoTheService) {
     EXPECT_EQ(damaged.exitCode, 1);
     EXPECT_NE(damaged.err.find("Complex.XTDEF"), std::string::npos) << damaged.err;
     EXPECT_FALSE(fs::exists(output + "2/Shop"));
+}
+
+// Custom functions that would break the service header, and a damaged list of them, stop the
+// run before it writes anything; the names the service declares come from the shipped templates.
+TEST(GenerateCommand, FunctionsThatWouldBreakTheServiceAreRefused) {
+    std::unique_ptr<Backend> backend;
+    QUILLET_REQUIRE_BACKEND(backend, BackendKind::SQLite);
+    backend->exec(sampleScript(BackendKind::SQLite));
+    ShippedInstall install;
+    if (!install.shipsWebService())
+        GTEST_SKIP() << "the build ships no web-service templates";
+    TempDir config, output;
+    const fs::path custom = config / "Quillet/Data/Custom";
+    fs::create_directories(custom);
+    struct Case {
+        const char* name;
+        std::string list;  // the functions file
+        const char* message;
+    } cases[] = {
+        {"NamedLikeAGeneratedOperation", "[FUNCTIONS]\r\nCOUNT=1\r\nNAME1=GetcustomersList\r\n",
+         "The custom function \"GetcustomersList\" would declare \"GetcustomersList\""},
+        {"NamedLikeTheDateType", "[FUNCTIONS]\r\nCOUNT=1\r\nNAME1=date_t\r\n",
+         "would declare \"date_t\""},
+        {"ListedTwice", "[FUNCTIONS]\r\nCOUNT=2\r\nNAME1=Ping\r\nNAME2=Ping\r\n",
+         "The custom function \"Ping\" is listed twice."},
+        {"DamagedList", "[FUNCTIONS]\r\nCOUNT=3\r\nNAME1=Ping\r\n",
+         "is damaged: it lists 3 functions but has no NAME2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(custom / "Shop.inf", std::ios::binary | std::ios::trunc) << c.list;
+        const std::string folder = (output / c.name).string();
+        ProgramResult run = install.generate(
+            {"--address", backend->address()}, "main",
+            {"--project", "Shop", "--output-folder", folder, "--service", "ShopService"},
+            {"XDG_CONFIG_HOME=" + config.path().string()});
+        EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+        EXPECT_NE((run.out + run.err).find(c.message), std::string::npos) << run.out << run.err;
+        EXPECT_FALSE(fs::exists(folder));
+    }
 }

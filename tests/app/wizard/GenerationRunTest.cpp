@@ -42,7 +42,9 @@ std::set<std::string> expectedTree(bool withTools) {
                              "WebService/Server/ShopServiceCGI.vcproj",
                              "WebService/Server/ShopServiceCGI.DSW",
                              "WebService/Server/ShopServiceCGI.sln",
+                             "WebService/Server/ShopServiceConsole.service",
                              "WebService/Server/ShopService.wsdl",
+                             "WebService/Server/ws_read_operations.h",
                              "WebService/Clients/C#/ConsoleApplication1/program.cs",
                              "WebService/Clients/C#/ConsoleApplication1/ConsoleApplication1.csproj",
                              "WebService/Clients/VB/ConsoleApplication1/Module1.vb",
@@ -85,6 +87,9 @@ TEST_F(GenerationRunTest, WritesTheProjectTreeTheLogAndStartsTheTools) {
     std::vector<LogLine> expected = {
         {"--- Starting --- (" + quillet::generator::localDateTimeText(fixedTime()) + ")", C::Black},
         {"Saving user options ...", C::Black},
+        {"Skipped : Order Details (its name holds a blank; Fix Database makes an alias view "
+         "without blanks for it)",
+         C::Black},
         {"Generating : (C++) Customer", C::Green},
         {"Generating : (C++) Orders", C::Green},
         {"Compiling project files ...", C::Blue},
@@ -323,6 +328,35 @@ TEST_F(GenerationRunTest, ASecondRunKeepsTheServerSourcesAndTheUserFunctions) {
               "// service module Customer\r\n\r\n// array CCustomerArray\r\n");
     const std::string functions = h.project() + server + "ShopService_user_functions.CPP";
     EXPECT_TRUE(h.observer.has("Kept the previous " + functions + " as " + functions + ".bak"));
+
+    // every later version of the user's code gets a backup of its own; an unchanged file none
+    writeFile(functions, "my functions, second version");
+    ASSERT_EQ(h.go().end, RunEnd::Finished);
+    writeFile(functions, "my functions, third version");
+    ASSERT_EQ(h.go().end, RunEnd::Finished);
+    h.observer.lines.clear();
+    ASSERT_EQ(h.go().end, RunEnd::Finished);
+    EXPECT_EQ(h.file(server + "ShopService_user_functions.CPP.bak"), "my functions");
+    EXPECT_EQ(h.file(server + "ShopService_user_functions.CPP.bak1"),
+              "my functions, second version");
+    EXPECT_EQ(h.file(server + "ShopService_user_functions.CPP.bak2"),
+              "my functions, third version");
+    EXPECT_FALSE(h.exists(server + "ShopService_user_functions.CPP.bak3"));
+    for (const LogLine& line : h.observer.lines)
+        EXPECT_EQ(line.text.find("Kept the previous"), std::string::npos) << line.text;
+}
+
+// A folder of an existing project that is a link elsewhere is not followed by the unpacking.
+TEST_F(GenerationRunTest, ALinkInTheProjectFolderIsNotFollowed) {
+    TempDir elsewhere;
+    fs::create_directories(h.project());
+    fs::create_directory_symlink(elsewhere.path(), h.project() + "Help");
+    RunResult result = h.go();
+    EXPECT_EQ(result.end, RunEnd::Failed);
+    EXPECT_NE(h.observer.lines.back().text.find("\"Help\", a symbolic link"), std::string::npos)
+        << h.observer.lines.back().text;
+    EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+    EXPECT_TRUE(fs::is_symlink(h.project() + "Help"));
 }
 
 }  // namespace

@@ -95,6 +95,43 @@ TEST(ProjectArchive, EntriesThatLeadOutsideAreRefusedBeforeAnythingIsWritten) {
     EXPECT_FALSE(fs::exists(dir / "out" / "link"));
 }
 
+// Links planted in an existing project folder: one where the archive has a folder is refused
+// before anything is written; one where it has a file is replaced by the file.
+TEST(ProjectArchive, LinksInTheProjectFolderAreNotFollowed) {
+    TempDir dir;
+    const std::string zip = (dir / "t.zip").string();
+    const std::string target = (dir / "out").string();
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    writeFile((elsewhere / "passwd").string(), "outside");
+    writeZip(zip, {{"top.txt", "top"}, {"Help/HTML/dummy.txt", ""}, {"Help/", "", S_IFDIR | 0755}});
+    fs::create_directories(target);
+    for (const char* link : {"Help", "Help/HTML"}) {
+        SCOPED_TRACE(link);
+        fs::remove_all(target);
+        fs::create_directories((fs::path(target) / link).parent_path());
+        fs::create_directory_symlink(elsewhere, fs::path(target) / link);
+        try {
+            ExtractProjectArchive(zip, target);
+            ADD_FAILURE() << "unpacked through a link";
+        } catch (const EArchiveError& error) {
+            EXPECT_NE(
+                std::string(error.what()).find("\"" + std::string(link) + "\", a symbolic link"),
+                std::string::npos)
+                << error.what();
+        }
+        EXPECT_EQ(filesBelow(elsewhere), std::set<std::string>{"passwd"});
+        EXPECT_FALSE(fs::exists(fs::path(target) / "top.txt"));
+    }
+    fs::remove_all(target);
+    fs::create_directories(target);
+    fs::create_symlink(elsewhere / "passwd", fs::path(target) / "top.txt");
+    ExtractProjectArchive(zip, target);
+    EXPECT_FALSE(fs::is_symlink(fs::path(target) / "top.txt"));
+    EXPECT_EQ(readFile(target + "/top.txt"), "top");
+    EXPECT_EQ(readFile((elsewhere / "passwd").string()), "outside");
+}
+
 TEST(ProjectArchive, DamagedOrMissingArchives) {
     TempDir dir;
     const std::string target = (dir / "out").string();

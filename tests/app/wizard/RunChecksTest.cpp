@@ -4,6 +4,7 @@
 
 #include "../database/DataModuleTestSupport.h"
 #include "CheckedGenerator.h"
+#include "FolderLock.h"
 #include "InstallFiles.h"
 #include "RunChecks.h"
 #include "RunTestSupport.h"
@@ -111,6 +112,57 @@ std::vector<Refusal> refusals() {
          },
          ""},
         {"SkippedEntryWithABlankInAColumn", [](RunHarness&, Rows&) {}, ""},
+        // names that pass as C identifiers but that gSOAP or XML keep for themselves
+        {"ServiceNamedClass", [](RunHarness& h, Rows&) { h.run->Settings.ServiceName = "class"; },
+         "The service name \"class\" is a word of C++"},
+        {"ServiceWithADoubleUnderscore",
+         [](RunHarness& h, Rows&) { h.run->Settings.ServiceName = "Shop__Service"; },
+         "The service name \"Shop__Service\" holds \"__\""},
+        {"NamespaceXsd", [](RunHarness& h, Rows&) { h.run->Settings.Namespace = "xsd"; },
+         "The code namespace \"xsd\" is one the gSOAP compiler keeps"},
+        {"NamespaceSoapEnv", [](RunHarness& h, Rows&) { h.run->Settings.Namespace = "SOAP_ENV"; },
+         "The code namespace \"SOAP_ENV\" is one the gSOAP compiler keeps"},
+        {"NamespaceXmlSomething",
+         [](RunHarness& h, Rows&) { h.run->Settings.Namespace = "XmlData"; },
+         "The code namespace \"XmlData\" begins with \"xml\""},
+        {"NamespaceEndingInAnUnderscore",
+         [](RunHarness& h, Rows&) { h.run->Settings.Namespace = "ns_"; },
+         "The code namespace \"ns_\" begins or ends with \"_\""},
+        // folders that a chosen tool cannot take; without the tool they are fine
+        {"CompileInAFolderWithASemicolon",
+         [](RunHarness& h, Rows&) {
+             h.run->Settings.OutputFolder = h.install.outputFolder() + "/a;b";
+             h.run->Options.CompileWebService = true;
+         },
+         "holds \";\", which CMake cannot build in"},
+        {"CompileInAFolderWithADoubleQuote",
+         [](RunHarness& h, Rows&) {
+             h.run->Settings.OutputFolder = h.install.outputFolder() + "/a\"b";
+             h.run->Options.CompileDLL = true;
+         },
+         "holds \"\"\", which CMake cannot build in"},
+        {"DocumentsInAFolderWithADoubleQuote",
+         [](RunHarness& h, Rows&) {
+             h.run->Settings.OutputFolder = h.install.outputFolder() + "/a\"b";
+             h.run->Options.CompileHelp = true;
+         },
+         "which the Doxygen configuration cannot quote"},
+        {"NoCompileInAFolderWithASemicolonAndAQuote",
+         [](RunHarness& h, Rows&) {
+             h.run->Settings.OutputFolder = h.install.outputFolder() + "/it's;\"x";
+         },
+         ""},
+        {"WsdlToolWithALineBreak",
+         [](RunHarness& h, Rows&) { h.run->Settings.MSWSDLPath = "/opt/mono\n/wsdl"; },
+         "The path of the WSDL tool"},
+        // custom functions and complex types that cannot join the service
+        {"ExtrasThatCannotJoinTheService",
+         [](RunHarness& h, Rows&) {
+             h.extras.refusal = [](const std::set<std::string>&) {
+                 return std::string("The custom function \"F\" is listed twice.");
+             };
+         },
+         "The custom function \"F\" is listed twice."},
     };
 }
 
@@ -122,7 +174,7 @@ TEST(RunRefusals, NothingIsWrittenAndTheReasonIsShown) {
         refusal.arrange(h, rows);
         RunResult result = h.run->Run(rows);
         if (std::string(refusal.messagePart).empty()) {
-            EXPECT_EQ(result.end, RunEnd::Finished);
+            EXPECT_EQ(result.end, RunEnd::Finished) << h.observer.lines.back().text;
             continue;
         }
         EXPECT_EQ(result.end, RunEnd::Refused);
@@ -137,6 +189,29 @@ TEST(RunRefusals, NothingIsWrittenAndTheReasonIsShown) {
         EXPECT_TRUE(h.tools.starts.empty());
         EXPECT_FALSE(fs::exists(h.install.outputFolder()));
     }
+}
+
+// A second run into a project folder that a first run holds is refused before it asks or writes.
+TEST(RunRefusals, AFolderThatAnotherRunHoldsIsRefused) {
+    RunHarness h;
+    fs::create_directories(h.project());
+    writeFile(h.project() + "mine.txt", "kept");
+    FolderLock otherRun;
+    ASSERT_TRUE(otherRun.tryLock(h.project()));
+    RunResult result = h.go();
+    EXPECT_EQ(result.end, RunEnd::Refused);
+    ASSERT_EQ(h.observer.lines.size(), 1u);
+    EXPECT_NE(h.observer.lines[0].text.find("Another generation run is writing into"),
+              std::string::npos)
+        << h.observer.lines[0].text;
+    EXPECT_EQ(h.observer.questions, 0);
+    EXPECT_EQ(filesBelow(h.project()), std::set<std::string>{"mine.txt"});
+    // once the first run has ended, the next one may go
+    otherRun.release();
+    h.makeRun();
+    EXPECT_EQ(h.go().end, RunEnd::Finished);
+    // and the run let go of the folder when it ended
+    EXPECT_TRUE(otherRun.tryLock(h.project()));
 }
 
 TEST(RunRefusals, TheSelectionFollowsTheRowsAndLeavesSkippedNamesOut) {

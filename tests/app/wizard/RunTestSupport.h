@@ -107,6 +107,11 @@ public:
     std::string FunctionImplementations() const override {
         return "/* function implementations */\r\n";
     }
+    std::string Refusal(const std::set<std::string>& declaredNames) const override {
+        return refusal ? refusal(declaredNames) : "";
+    }
+    // what Refusal answers; none by default
+    std::function<std::string(const std::set<std::string>&)> refusal;
 };
 
 // The regular files below folder, as '/'-separated relative paths.

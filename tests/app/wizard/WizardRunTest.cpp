@@ -54,12 +54,17 @@ TEST(WizardRun, OkWritesTheProjectAndEndsFinished) {
     const std::vector<WizardLogLine>& log = h.wizard->Log();
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(log.front().text.rfind("--- Starting --- (", 0), 0u);
+    // the entries that are never generated are named, each with its reason
     const std::vector<WizardLogLine> expectedStart = {
         {"Saving user options ...", LogColour::Black},
+        {"Skipped : sysobjects (a system table or view is never generated)", LogColour::Black},
+        {"Skipped : Order Details (its name holds a blank; Fix Database makes an alias view "
+         "without blanks for it)",
+         LogColour::Black},
         {"Generating : (C++) Customer", LogColour::Green},
         {"Generating : (C++) Order_LINE_item", LogColour::Green},
         {"Generating : (Delphi) Customer", LogColour::Green}};
-    EXPECT_EQ(std::vector<WizardLogLine>(log.begin() + 1, log.begin() + 5), expectedStart);
+    EXPECT_EQ(std::vector<WizardLogLine>(log.begin() + 1, log.begin() + 7), expectedStart);
     EXPECT_EQ(log.back(), (WizardLogLine{"Finished code generation ...", LogColour::Blue}));
     EXPECT_NE(std::find(log.begin(), log.end(),
                         WizardLogLine{"Generating : (Web Service) Customer", LogColour::Gray}),

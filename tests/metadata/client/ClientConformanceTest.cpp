@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -351,6 +352,43 @@ TEST_P(ClientConformance, PooledConnectionStartsAFreshSession) {
     for (const Change& change : changes)
         EXPECT_EQ(value(second, change.probe), change.fresh) << change.change;
     EXPECT_EQ(count(second), 0);  // the scratch database's table, reached without a schema name
+}
+
+// The servers' threads connect, read and disconnect at the same time, each on a connection of
+// its own: the kept connections pass between threads, and every thread reads what it wrote.
+TEST_P(ClientConformance, ThreadsShareTheKeptConnections) {
+    {
+        SAConnection connection;
+        connect(connection);
+        SACommand insert(&connection, "INSERT INTO items (id, name, qty) VALUES (:1, :2, :3)");
+        for (int i = 0; i < 8; ++i) {
+            insert.Param(1).setAsLong() = i;
+            insert.Param(2).setAsString() = "thread";
+            insert.Param(3).setAsLong() = i * 10;
+            insert.Execute();
+        }
+    }
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&, i] {
+            for (int round = 0; round < 25; ++round) {
+                try {
+                    SAConnection connection;
+                    connect(connection);
+                    SACommand read(&connection, "SELECT qty FROM items WHERE id = :1");
+                    read.Param(1).setAsLong() = i;
+                    read.Execute();
+                    if (!read.FetchNext() || read.Field(1).asLong() != i * 10)
+                        ++wrong;
+                } catch (const SAException&) {
+                    ++wrong;
+                }
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 // A SQLite file deleted and made anew under the same name is opened anew, not read (and
