@@ -133,6 +133,25 @@ void TfrmLogin::btnOKClick() {
     accept();
 }
 
+void TfrmLogin::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    storeEdits();
+    switch (m_values.firstFieldToFill()) {
+        case LoginField::Address:
+            edtServerIP->setFocus();
+            break;
+        case LoginField::User:
+            edtUserID->setFocus();
+            break;
+        case LoginField::Password:
+            edtPassword->setFocus();
+            break;
+        case LoginField::OK:
+            btnOK->setFocus();
+            break;
+    }
+}
+
 void TfrmLogin::done(int result) {
     storeEdits();
     QDialog::done(result);

@@ -25,6 +25,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "DesktopOpener.h"
 #include "ImageList.h"
 #include "Quillet_u.h"
 #include "Skin.h"
@@ -276,9 +277,10 @@ TEST_F(Forms, ColumnsViewShowsRowsAndSavesCsv) {
     chooser.answer = (folder / "products.csv").string();
     window->ColumnsView()->setFileChooser(&chooser);
     window->ColumnsView()->PopupMenu1->actions().first()->trigger();
-    EXPECT_EQ(fileText(folder / "products.csv").substr(0, 40),
-              "Field,Data Type, Length\r\nid,integer,4,\r\n");
-    EXPECT_EQ(columns->topLevelItem(0)->text(2), "4");  // the list reads 4 too
+    EXPECT_EQ(fileText(folder / "products.csv").substr(0, 48),
+              "Field,Data Type,Length,Comments\r\nid,integer,4,\r\n");
+    // the list keeps the lengths the server gave
+    EXPECT_EQ(columns->topLevelItem(0)->text(2), "0");
 }
 
 TEST_F(Forms, FixDialogListsCopiesAndFixes) {

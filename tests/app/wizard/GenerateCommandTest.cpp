@@ -14,6 +14,7 @@
 #include "ProgramRunner.h"
 #include "RunTestSupport.h"
 #include "ShippedInstall.h"
+#include "ToolProcesses.h"
 
 using namespace quillet::test;
 namespace fs = std::filesystem;
@@ -105,8 +106,61 @@ TEST(GenerateCommand, WritesTheSampleProjectAndPrintsTheLog) {
     ProgramResult overwritten = cli({"--project", "Shop", "--output-folder", output, "--overwrite",
                                      "--tables", "customers,product_list"});
     EXPECT_EQ(overwritten.exitCode, 0) << overwritten.err;
-    EXPECT_NE(overwritten.out.find("[10/11] Finished code generation ..."), std::string::npos)
+    // two opening lines, three per entry, the server batch, the closing line
+    EXPECT_NE(overwritten.out.find("[10/10] Finished code generation ..."), std::string::npos)
         << overwritten.out;
+}
+
+// Ctrl+C ends the running tool with what it started, and the command says so and what is left.
+TEST(GenerateCommand, CtrlCCancelsTheRunAndItsTool) {
+    RunInstallFolder install;
+    InstalledCli cli(install);
+    // the builder starts a child, says who they are, and presses Ctrl+C on the command
+    install.writeTool("quillet-make",
+                      "#!/bin/sh\nsleep 300 &\necho \"child $!\"\necho \"tool $$\"\n"
+                      "kill -INT $PPID\nwait\n");
+    ProgramResult result = cli({"--project", "Shop", "--output-folder", install.outputFolder(),
+                                "--compile-dll", "--show-compiler"});
+    EXPECT_EQ(result.exitCode, quillet::cli::kCancelledExitCode) << result.out << result.err;
+    ToolPids reported;
+    for (const std::string& line : outputLines(result.out))
+        reported.read(line.substr(line.find(' ') + 1));
+    ASSERT_EQ(reported.pids.size(), 2u) << result.out;
+    for (pid_t pid : reported.pids)
+        EXPECT_TRUE(processGone(pid)) << pid;
+    EXPECT_NE(result.out.find("] Code generation cancelled during \"Compiling project files "
+                              "...\"; the running tool was ended."),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("] The files written so far are left in " + install.outputFolder() +
+                              "/Shop/ ("),
+              std::string::npos);
+    EXPECT_EQ(result.out.find("Finished code generation"), std::string::npos);
+    EXPECT_EQ(result.out.find("Generating : (Delphi)"), std::string::npos);
+}
+
+// The Borland clients need a WSDL importer this platform does not ship: their red lines and the
+// command's output say so.
+TEST(GenerateCommand, ClientsThatCannotBeMadeSayWhy) {
+    std::unique_ptr<Backend> backend;
+    QUILLET_REQUIRE_BACKEND(backend, BackendKind::SQLite);
+    backend->exec(sampleScript(BackendKind::SQLite));
+    ShippedInstall install;
+    TempDir output;
+    ProgramResult run =
+        install.generate({"--address", backend->address()}, "main",
+                         {"--project", "Shop", "--output-folder", output.path().string(),
+                          "--tables", "customers", "--clients", "delphi,cppbuilder"});
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    const std::string importer = install.path() + "Tools/WSDLImp";
+    for (const std::string& line :
+         {"] Error creating web service client Delphi ... (GenSoapDelphiClient: no WSDL importer "
+          "is installed (" +
+              importer + "); the Delphi client was not made)",
+          "] Error creating web service client C++ Builder ... (GenSoapCPPBuilderClient: no WSDL "
+          "importer is installed (" +
+              importer + "); the C++Builder client was not made)"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
 }
 
 TEST(GenerateCommand, ExitCodes) {
@@ -184,7 +238,8 @@ TEST(GenerateCommand, ColoursOnATerminalAndToolOutputWhenShown) {
     EXPECT_NE(text.find("[1/8] --- Starting"), std::string::npos) << text;
     EXPECT_NE(text.find("\033[32m[3/8] Generating : (C++) customers\033[0m\n"), std::string::npos);
     EXPECT_NE(text.find("\033[34m[4/8] Compiling project files ...\033[0m\n"), std::string::npos);
-    EXPECT_NE(text.find("[5/8] building " + install.outputFolder() + "/Shop/Shop.DSW\n"),
+    // the compile's own lines carry the step they belong to
+    EXPECT_NE(text.find("[4/8] building " + install.outputFolder() + "/Shop/Shop.DSW\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("\033[90m"), std::string::npos);
@@ -250,9 +305,9 @@ TEST(GenerateCommand, WritesTheSampleProjectTreeFromTheShippedTemplates) {
             expected.insert(file);
     }
     for (const char* file :
-         {"Shop.DEF", "Shop.DSP", "Shop.vcproj", "Shop.DSW", "Shop.sln", "Shop_VS2005.sln",
-          "Shop_VS60.DSW", "Shop_WebService.h", "ShopDoxyFile.CFG", "SRC/DELPHI/KT4Lib30.PAS",
-          "Help/HTML/Doxygen.png"})
+         {"README.md", "Shop.DEF", "Shop.DSP", "Shop.vcproj", "Shop.DSW", "Shop.sln",
+          "Shop_VS2005.sln", "Shop_VS60.DSW", "Shop_WebService.h", "ShopDoxyFile.CFG",
+          "SRC/DELPHI/KT4Lib30.PAS", "Help/HTML/Doxygen.png"})
         expected.insert(file);
     for (const char* module :
          {"customers", "orders", "products", "Order_Details_alias", "product_list"})
@@ -292,6 +347,38 @@ TEST(GenerateCommand, WritesTheSampleProjectTreeFromTheShippedTemplates) {
     EXPECT_EQ(readFile(project + "/SRC/INCLUDE/product_list.H").find("Insert("), std::string::npos);
     EXPECT_NE(readFile(project + "/SRC/INCLUDE/Order_Details_alias.H").find("Insert("),
               std::string::npos);
+
+    // the README: what is there, how to build, serve and call it; Doxygen's main page
+    const std::string readme = readFile(project + "/README.md");
+    for (const std::string& part :
+         {std::string("# Shop\r\n"), std::string("the database\r\n`main`"),
+          std::string("- `customers`: the class `Ccustomers` for the table `customers`"),
+          std::string("- `product_list`: the class `Cproduct_list` for the view `product_list`"),
+          std::string("Tools/quillet-make Shop.DSW /MAKE"),
+          std::string("cmake -S . -B build && cmake --build build"), std::string("QUILLET_ADDRESS"),
+          std::string("QUILLET_PASSWORD"),
+          std::string("build/bin/ShopServiceConsole 8080 127.0.0.1"),
+          std::string("header comment of `ShopServiceConsole.CPP`"),
+          std::string("ShopService.wsdl"), std::string("urn:ShopService")})
+        EXPECT_NE(readme.find(part), std::string::npos) << part;
+    EXPECT_EQ(readme.find("{{__"), std::string::npos);
+    const std::string doxyfile = readFile(project + "/ShopDoxyFile.CFG");
+    EXPECT_NE(doxyfile.find("USE_MDFILE_AS_MAINPAGE = \"" + project + "/README.md\""),
+              std::string::npos)
+        << doxyfile;
+    EXPECT_NE(doxyfile.find("STRIP_FROM_INC_PATH    = \"" + project + "/SRC/INCLUDE\""),
+              std::string::npos);
+    // Doxygen's pages: the README as the main page, includes as a user writes them
+    if (!fs::exists("/usr/bin/doxygen"))
+        return;
+    ProgramResult doxygen = runProgram("/usr/bin/doxygen", {project + "/ShopDoxyFile.CFG"});
+    ASSERT_EQ(doxygen.exitCode, 0) << doxygen.err;
+    EXPECT_NE(readFile(project + "/Help/HTML/index.html")
+                  .find("The data-access library and the web service ShopService"),
+              std::string::npos);
+    const std::string classPage = readFile(project + "/Help/HTML/classCcustomers.html");
+    EXPECT_NE(classPage.find("\">customers.H</a>&gt;"), std::string::npos);
+    EXPECT_EQ(classPage.find("/customers.H</a>"), std::string::npos);
 }
 
 }  // namespace
