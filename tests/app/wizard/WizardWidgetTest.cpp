@@ -318,6 +318,10 @@ TEST_F(WizardDialog, NamingMenuSelectMenuAndReplaceDialog) {
 }
 
 TEST_F(WizardDialog, RunFromOkFillsTheColouredLogAndEndsWithClose) {
+    // the shipped Delphi client batch, which needs a WSDL importer this install lacks
+    install.writeData("GNPK_WSDL2Borland_PAS_Template.bat",
+                      readFile(std::string(QUILLET_SOURCE_DIR) +
+                               "/install/Data/GNPK_WSDL2Borland_PAS_Template.bat"));
     showDialog();
     fillProject();
     // the pauses after the tools are short here; the window is watched while the run works
@@ -364,6 +368,12 @@ TEST_F(WizardDialog, RunFromOkFillsTheColouredLogAndEndsWithClose) {
     for (const auto& line : expected)
         EXPECT_EQ(colourOfLine(wizard->reProgress, line.text), line.colour) << line.text;
     EXPECT_EQ(wizard->reProgress->document()->lastBlock().text(), "Finished code generation ...");
+    // the red line of the Delphi client says why
+    const QString delphiError = QString::fromStdString(
+        "Error creating web service client Delphi ... (GenSoapDelphiClient: no WSDL importer is "
+        "installed (" +
+        install.toolPath("WSDLImp") + "); the Delphi client was not made)");
+    EXPECT_EQ(colourOfLine(wizard->reProgress, delphiError), QColor(255, 0, 0));
 
     const std::string project = install.outputFolder() + "/Shop/";
     for (const QString& module : kSampleEntries)
