@@ -23,7 +23,7 @@ namespace {
 struct Picture {
     uint32_t width = 0;
     uint32_t height = 0;
-    int colours = 0;      // 1 grey, 3 RGB
+    int colours = 0;     // 1 grey, 3 RGB
     std::string pixels;  // the IDAT chunks' data, joined
 };
 
@@ -79,8 +79,8 @@ std::string pdfOf(const Picture& picture) {
                       std::to_string(picture.width) + " " + std::to_string(picture.height) +
                       "] /Resources << /XObject << /Im1 4 0 R >> >> /Contents 5 0 R >>");
     objects.push_back(
-        "<< /Type /XObject /Subtype /Image /Width " + std::to_string(picture.width) +
-        " /Height " + std::to_string(picture.height) + " /ColorSpace " +
+        "<< /Type /XObject /Subtype /Image /Width " + std::to_string(picture.width) + " /Height " +
+        std::to_string(picture.height) + " /ColorSpace " +
         (picture.colours == 3 ? "/DeviceRGB" : "/DeviceGray") +
         " /BitsPerComponent 8 /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors " +
         std::to_string(picture.colours) + " /BitsPerComponent 8 /Columns " +

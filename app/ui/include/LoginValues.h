@@ -21,7 +21,7 @@ const std::vector<ServerChoice>& loginServerChoices();
 // The position in loginServerChoices of a server type, or -1.
 int serverChoiceIndex(uint8_t code);
 
-// The boxes of the login dialog that can take the focus.
+// The boxes of the login dialog that can take the focus, in the dialog's order.
 enum class LoginField { Address, User, Password, OK };
 
 class LoginValues {

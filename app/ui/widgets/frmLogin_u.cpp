@@ -136,20 +136,9 @@ void TfrmLogin::btnOKClick() {
 void TfrmLogin::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     storeEdits();
-    switch (m_values.firstFieldToFill()) {
-        case LoginField::Address:
-            edtServerIP->setFocus();
-            break;
-        case LoginField::User:
-            edtUserID->setFocus();
-            break;
-        case LoginField::Password:
-            edtPassword->setFocus();
-            break;
-        case LoginField::OK:
-            btnOK->setFocus();
-            break;
-    }
+    // in the order of LoginField
+    QWidget* const fields[] = {edtServerIP, edtUserID, edtPassword, btnOK};
+    fields[static_cast<size_t>(m_values.firstFieldToFill())]->setFocus();
 }
 
 void TfrmLogin::done(int result) {

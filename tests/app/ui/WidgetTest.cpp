@@ -28,6 +28,7 @@
 
 #include "DesktopOpener.h"
 #include "ImageList.h"
+#include "ModalDialogs.h"
 #include "Quillet_u.h"
 #include "Skin.h"
 #include "UiTestSupport.h"
@@ -55,19 +56,6 @@ private:
     std::unique_ptr<QApplication> m_application;
 };
 const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-// Runs action on the next modal dialog as soon as it shows.
-void whenModalShows(std::function<void(QWidget*)> action) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        }
-    });
-    timer->start(10);
-}
 
 QStringList texts(const QTreeWidgetItem* parent) {
     QStringList list;
@@ -284,12 +272,7 @@ TEST_F(Forms, HelpWithoutAViewerSaysSoNamingTheFile) {
         SCOPED_TRACE(std::string(c.action) + " " + c.path);
         setenv("PATH", c.path.c_str(), 1);
         QString shown;
-        whenModalShows([&shown](QWidget* modal) {
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                shown = box->text();
-                box->accept();
-            }
-        });
+        acceptNextMessageBox(shown);
         window->findChild<QAction*>(c.action)->trigger();
         EXPECT_TRUE(QTest::qWaitFor([&shown] { return !shown.isEmpty(); }, 10000));
         EXPECT_TRUE(shown.contains(QString::fromStdString("\"" + c.file + "\"")))
@@ -468,12 +451,7 @@ TEST_F(Forms, AboutLinkThatDoesNotOpenSaysSo) {
     desktopOpens = false;
     about->show();
     QString shown;
-    whenModalShows([&shown](QWidget* modal) {
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            shown = box->text();
-            box->accept();
-        }
-    });
+    acceptNextMessageBox(shown);
     QTest::mouseClick(about->lblVersion, Qt::LeftButton);
     EXPECT_TRUE(shown.contains(QString::fromStdString((folder / "Help/home.html").string())))
         << shown.toStdString();

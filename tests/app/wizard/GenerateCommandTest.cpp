@@ -139,30 +139,6 @@ TEST(GenerateCommand, CtrlCCancelsTheRunAndItsTool) {
     EXPECT_EQ(result.out.find("Generating : (Delphi)"), std::string::npos);
 }
 
-// The Borland clients need a WSDL importer this platform does not ship: their red lines and the
-// command's output say so.
-TEST(GenerateCommand, ClientsThatCannotBeMadeSayWhy) {
-    std::unique_ptr<Backend> backend;
-    QUILLET_REQUIRE_BACKEND(backend, BackendKind::SQLite);
-    backend->exec(sampleScript(BackendKind::SQLite));
-    ShippedInstall install;
-    TempDir output;
-    ProgramResult run =
-        install.generate({"--address", backend->address()}, "main",
-                         {"--project", "Shop", "--output-folder", output.path().string(),
-                          "--tables", "customers", "--clients", "delphi,cppbuilder"});
-    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
-    const std::string importer = install.path() + "Tools/WSDLImp";
-    for (const std::string& line :
-         {"] Error creating web service client Delphi ... (GenSoapDelphiClient: no WSDL importer "
-          "is installed (" +
-              importer + "); the Delphi client was not made)",
-          "] Error creating web service client C++ Builder ... (GenSoapCPPBuilderClient: no WSDL "
-          "importer is installed (" +
-              importer + "); the C++Builder client was not made)"})
-        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
-}
-
 TEST(GenerateCommand, ExitCodes) {
     RunInstallFolder install;
     InstalledCli cli(install);
@@ -379,6 +355,29 @@ TEST(GenerateCommand, WritesTheSampleProjectTreeFromTheShippedTemplates) {
     const std::string classPage = readFile(project + "/Help/HTML/classCcustomers.html");
     EXPECT_NE(classPage.find("\">customers.H</a>&gt;"), std::string::npos);
     EXPECT_EQ(classPage.find("/customers.H</a>"), std::string::npos);
+}
+
+// The Borland clients need a WSDL importer this platform does not ship: their red lines and the
+// command's output say so.
+TEST(GenerateCommand, ClientsThatCannotBeMadeSayWhy) {
+    RunInstallFolder fixture;
+    InstalledCli cli(fixture);
+    for (const char* batch :
+         {"GNPK_WSDL2Borland_PAS_Template.bat", "GNPK_WSDL2Borland_CPP_Template.bat"})
+        fixture.writeData(batch,
+                          readFile(std::string(QUILLET_SOURCE_DIR) + "/install/Data/" + batch));
+    ProgramResult run = cli({"--project", "Shop", "--output-folder", fixture.outputFolder(),
+                             "--tables", "customers", "--clients", "delphi,cppbuilder"});
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    const std::string importer = fixture.toolPath("WSDLImp");
+    for (const std::string& line :
+         {"] Error creating web service client Delphi ... (GenSoapDelphiClient: no WSDL importer "
+          "is installed (" +
+              importer + "); the Delphi client was not made)",
+          "] Error creating web service client C++ Builder ... (GenSoapCPPBuilderClient: no WSDL "
+          "importer is installed (" +
+              importer + "); the C++Builder client was not made)"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "CustomFunctionsPanel.h"
 #include "FolderAccess.h"
 #include "LoginValues.h"
+#include "ModalDialogs.h"
 #include "Quillet_u.h"
 #include "ToolProcesses.h"
 #include "WizardTestSupport.h"
@@ -84,9 +85,6 @@ bool hasLine(const QTextEdit* log, const QString& text) {
             return true;
     return false;
 }
-
-// Runs action on the next modal dialog as soon as it shows.
-void whenModalShows(std::function<void(QWidget*)> action);
 
 std::vector<bool> visibleTabs(const TfrmWSWizard& wizard) {
     std::vector<bool> visible;
@@ -511,15 +509,11 @@ TEST_F(WizardDialog, EnterPressesOk) {
                             static_cast<QWidget*>(panel->functionList())}) {
         wizard->PageControl->setCurrentWidget(wizard->PageControl->widget(2));
         target->setFocus();
-        whenModalShows([&messages](QWidget* modal) {
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                messages.push_back(box->text());
-                box->accept();
-            }
-        });
+        QString message;
+        acceptNextMessageBox(message);
         QTest::keyClick(target, Qt::Key_Return);
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return messages.size() == static_cast<size_t>(okClicks); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !message.isEmpty(); }));
+        messages.push_back(message);
     }
     EXPECT_EQ(okClicks, 2);
     EXPECT_EQ(complexEditors, 0);
@@ -554,30 +548,12 @@ TEST_F(WizardDialog, AnOutputFolderInProcIsNotUsed) {
     EXPECT_EQ(wizard->edtProjectPath->text(), "/proc");
 
     QString message;
-    whenModalShows([&message](QWidget* modal) {
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            message = box->text();
-            box->accept();
-        }
-    });
+    acceptNextMessageBox(message);
     QTest::mouseClick(wizard->btnOK, Qt::LeftButton);
     EXPECT_TRUE(message.startsWith("The output folder \"/proc\" cannot be written"))
         << message.toStdString();
     EXPECT_TRUE(wizard->reProgress->document()->isEmpty());
     EXPECT_TRUE(wizard->btnOK->isEnabled());
-}
-
-// Runs action on the next modal dialog as soon as it shows.
-void whenModalShows(std::function<void(QWidget*)> action) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        }
-    });
-    timer->start(10);
 }
 
 TEST(WizardInMainWindow, GenerateOpensTheWizardForTheSelectedDatabase) {
