@@ -1,6 +1,9 @@
 #include "GenerateCommand.h"
 
+#include <signal.h>
+
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -129,23 +132,25 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& comman
     return std::nullopt;
 }
 
-// Prints the log as it comes: "[position/maximum] text".
+// Prints the log as it comes: "[step/steps] text", the run's step of the line.
 class PrintingObserver : public RunObserver {
 public:
     PrintingObserver(std::ostream& out, bool colour, bool overwrite)
         : m_out(out), m_colour(colour), m_overwrite(overwrite) {}
 
     void AddProgressLine(const std::string& text, LogColour colour) override {
-        ++m_lines;
         const char* code = m_colour ? colourCode(colour) : nullptr;
         if (code)
             m_out << code;
-        m_out << "[" << std::min(m_lines, m_maximum) << "/" << m_maximum << "] " << text;
+        m_out << "[" << m_position << "/" << m_maximum << "] " << text;
         if (code)
             m_out << "\033[0m";
         m_out << "\n" << std::flush;
     }
-    void Progress(int maximum, int) override { m_maximum = maximum; }
+    void Progress(int maximum, int position) override {
+        m_maximum = maximum;
+        m_position = position;
+    }
     bool ConfirmOverwrite(const std::string&) override { return m_overwrite; }
     void ProcessMessages() override {}
 
@@ -170,7 +175,34 @@ private:
     bool m_colour;
     bool m_overwrite;
     int m_maximum = 0;
-    int m_lines = 0;
+    int m_position = 0;
+};
+
+// Ctrl+C cancels the run as the wizard's Cancel does (the running tool and what it started end);
+// a second one ends the program at once.
+class InterruptCancelsRun {
+public:
+    explicit InterruptCancelsRun(std::atomic<bool>& cancel) {
+        s_cancel = &cancel;
+        struct sigaction action {};
+        action.sa_handler = [](int) {
+            if (std::atomic<bool>* cancel = s_cancel.load())
+                cancel->store(true);
+        };
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        sigaction(SIGINT, &action, &m_previous);
+    }
+    ~InterruptCancelsRun() {
+        sigaction(SIGINT, &m_previous, nullptr);
+        s_cancel = nullptr;
+    }
+    InterruptCancelsRun(const InterruptCancelsRun&) = delete;
+    InterruptCancelsRun& operator=(const InterruptCancelsRun&) = delete;
+
+private:
+    static inline std::atomic<std::atomic<bool>*> s_cancel{nullptr};
+    struct sigaction m_previous {};
 };
 
 int usage(std::ostream& err, const std::string& message) {
@@ -258,7 +290,13 @@ int runGenerateCommand(Tdm1& dataModule, const std::string& userName,
         run.Options = arguments.options;
         // the entries --tables names are the ones wanted: the others are not worth a line
         run.ReportSkippedEntries = !arguments.tables.has_value();
-        RunResult result = run.Run(rows);
+        RunResult result;
+        {
+            const InterruptCancelsRun interrupt(run.CancelRequested);
+            result = run.Run(rows);
+        }
+        if (result.cancelled)
+            return kCancelledExitCode;
         if (result.end == RunEnd::Declined) {
             err << "quillet-cli: the project folder " << run.ProjectFolder()
                 << " exists; --overwrite writes over the files a run writes\n";

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Screenshots of Quillet as a user sees it, taken under Xvfb: the main window connected to the
-# sample database, the columns view, the Fix Database dialog before and after a fix run, the
-# about box, and the generation wizard: each page, the naming menu open, a finished run's log. The program is driven with xdotool like a user would: keys and clicks.
+# Screenshots of Quillet as a user sees it, taken under Xvfb: the login, the main window
+# connected to the sample database, the columns view, the Fix Database dialog before and after a
+# fix run, the about box, and the generation wizard: each page, the naming menu open, a finished
+# run's log. The program is driven with xdotool like a user would: keys and clicks.
 #
 #   scripts/screenshots.sh [OUTPUT_FOLDER]      (default: build/screenshots)
+#
+# docs/ keeps the pictures that the README, the help (Help/images) and the user's guide show
+# (install/CMakeLists.txt lists them): copy the new ones there.
 #
 # The sample database is copied first; the fix run changes only the copy.
 set -euo pipefail

@@ -161,6 +161,9 @@ std::vector<std::pair<std::string, std::string>> RunInstallFolder::templates() {
         {"GNPK_VCProjFileEntryTemplate.txt",
          "<File RelativePath=\"src\\cpp\\{{__MODULE_NAME__}}.CPP\"/>\r\n"},
         {"GNPK_Template_user_functions.CPP", "// user functions of {{__WS_SERVICENAME__}}\n"},
+        {"GNPK_Template_README.md",
+         "# {{__PROJECT_NAME__}}\n{{__CONSTRUCT_PROJECT_MODULES_LIST__}}service "
+         "{{__WS_SERVICENAME__}}\n"},
         {"GNPK_TemplateDoxyfile.CFG",
          "PROJECT_NAME = {{__PROJECT_NAME__}}\nOUTPUT_DIRECTORY = {{__PROJECT_OUTPUT_FOLDER__}}\n"},
         {"Doxygen.png", "\x89PNG fixture"},

@@ -2,6 +2,7 @@
 // shell, with or without waiting for them.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,5 +21,18 @@ using ProcessOutput = std::function<void(const std::string& line)>;
 // start).
 uint32_t runProcess(const std::string& commandLine, bool hide, bool wait,
                     const ProcessOutput& output = {});
+
+// How long a stopped program's process group has to end after SIGTERM before SIGKILL follows.
+inline constexpr int kStopGraceMilliseconds = 3000;
+
+// runProcess with wait, for a program that may have to be stopped: it leads a process group of
+// its own, so that what it starts in turn (a build's compilers, a batch's tools) belongs to it.
+// Once stop becomes true (from any thread or a signal handler), the whole group gets SIGTERM,
+// and SIGKILL when any of it is left graceMilliseconds later; the call returns when the program
+// has ended (128 + the signal that ended it). With an output sink everything the program writes
+// goes there, as with runProcess, and a program that cannot start adds one line saying why.
+uint32_t runProcessUntil(const std::string& commandLine, bool hide, const ProcessOutput& output,
+                         const std::atomic<bool>& stop,
+                         int graceMilliseconds = kStopGraceMilliseconds);
 
 }  // namespace quillet

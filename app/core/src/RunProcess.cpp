@@ -1,14 +1,20 @@
 #include "RunProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 #include "AsciiText.h"
 #include "CommandLine.h"
@@ -50,26 +56,50 @@ int programArguments(const std::string& commandLine, std::vector<std::string>& a
     return 0;
 }
 
-// Hands every line read from fd to output; a last line without a line end counts too.
-void forwardLines(int fd, const quillet::ProcessOutput& output) {
-    std::string pending;
-    char buffer[4096];
-    for (;;) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        pending.append(buffer, static_cast<size_t>(got));
+// Cuts what a program writes into lines for an output sink; a last line without a line end
+// counts too.
+class LineSplitter {
+public:
+    explicit LineSplitter(const quillet::ProcessOutput& output) : m_output(output) {}
+    void feed(const char* bytes, size_t count) {
+        m_pending.append(bytes, count);
         size_t start = 0;
-        for (size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1) {
-            size_t stop = end > start && pending[end - 1] == '\r' ? end - 1 : end;
-            output(pending.substr(start, stop - start));
+        for (size_t end; (end = m_pending.find('\n', start)) != std::string::npos;
+             start = end + 1) {
+            size_t stop = end > start && m_pending[end - 1] == '\r' ? end - 1 : end;
+            m_output(m_pending.substr(start, stop - start));
         }
-        pending.erase(0, start);
+        m_pending.erase(0, start);
     }
-    if (!pending.empty())
-        output(pending);
+    void finish() {
+        if (!m_pending.empty())
+            m_output(m_pending);
+        m_pending.clear();
+    }
+
+private:
+    const quillet::ProcessOutput& m_output;
+    std::string m_pending;
+};
+
+// Reads from fd once; false at the end of the stream (or on an error other than EINTR).
+bool readInto(int fd, LineSplitter& lines) {
+    char buffer[4096];
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0)
+        return errno == EINTR || errno == EAGAIN;
+    if (got == 0)
+        return false;
+    lines.feed(buffer, static_cast<size_t>(got));
+    return true;
+}
+
+// Hands every line read from fd to output.
+void forwardLines(int fd, const quillet::ProcessOutput& output) {
+    LineSplitter lines(output);
+    while (readInto(fd, lines)) {
+    }
+    lines.finish();
 }
 
 // File actions and the pipe of one start; released at the end of the start.
@@ -122,6 +152,128 @@ private:
     int m_write = -1;
 };
 
+std::vector<char*> argumentPointers(std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// The exit code of a wait status: the program's own, or 128 + the signal that ended it.
+uint32_t exitCodeOf(int status) {
+    if (WIFEXITED(status))
+        return static_cast<uint32_t>(WEXITSTATUS(status));
+    return static_cast<uint32_t>(128 + WTERMSIG(status));
+}
+
+// Attributes that start a program as the leader of a new process group.
+class OwnProcessGroup {
+public:
+    OwnProcessGroup() {
+        posix_spawnattr_init(&m_attributes);
+        posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&m_attributes, 0);
+    }
+    ~OwnProcessGroup() { posix_spawnattr_destroy(&m_attributes); }
+    OwnProcessGroup(const OwnProcessGroup&) = delete;
+    OwnProcessGroup& operator=(const OwnProcessGroup&) = delete;
+    const posix_spawnattr_t* attributes() const { return &m_attributes; }
+
+private:
+    posix_spawnattr_t m_attributes;
+};
+
+// Whether any process of the group is left; a group whose members are all zombies (reaped by
+// nobody yet) counts as ended.
+bool groupAlive(pid_t group) {
+    return ::kill(-group, 0) == 0;
+}
+
+// Waits for a started group leader, reading its output, and stops its group once stop is set.
+class StoppableWait {
+public:
+    StoppableWait(pid_t pid, int outputFd, const quillet::ProcessOutput& output,
+                  const std::atomic<bool>& stop, int graceMilliseconds)
+        : m_pid(pid),
+          m_fd(outputFd),
+          m_lines(output),
+          m_stop(stop),
+          m_grace(std::chrono::milliseconds(graceMilliseconds)) {}
+
+    // The exit code, or errno when the wait itself fails.
+    uint32_t run() {
+        for (;;) {
+            if (!m_status) {
+                int status = 0;
+                const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
+                if (done == m_pid)
+                    m_status = status;
+                else if (done < 0 && errno != EINTR)
+                    return static_cast<uint32_t>(errno);
+            }
+            stopWhenAsked();
+            if (finished())
+                break;
+            waitForOutput();
+        }
+        m_lines.finish();
+        return exitCodeOf(*m_status);
+    }
+
+private:
+    void stopWhenAsked() {
+        using Clock = std::chrono::steady_clock;
+        if (m_stop && !m_stoppedAt) {
+            ::kill(-m_pid, SIGTERM);
+            m_stoppedAt = Clock::now();
+        }
+        if (m_stoppedAt && !m_killed && Clock::now() - *m_stoppedAt >= m_grace) {
+            // what is left of the group did not end on SIGTERM
+            if (!m_status || groupAlive(m_pid))
+                ::kill(-m_pid, SIGKILL);
+            m_killed = true;
+            m_killedAt = Clock::now();
+        }
+    }
+
+    bool finished() const {
+        if (!m_status)
+            return false;
+        if (!m_stoppedAt)
+            return m_fd < 0;
+        // a stopped group: done once none of it is left, or a moment after it has been killed
+        // (SIGKILL takes effect when the process is next scheduled; a process that left the
+        // group may hold the output open for as long as it likes)
+        if (m_killed)
+            return !groupAlive(m_pid) ||
+                   std::chrono::steady_clock::now() - *m_killedAt >= std::chrono::seconds(2);
+        return m_fd < 0 && !groupAlive(m_pid);
+    }
+
+    // Reads what the program wrote, waiting at most a moment so that a stop is seen in time.
+    void waitForOutput() {
+        constexpr int kTickMilliseconds = 50;
+        if (m_fd < 0) {
+            ::poll(nullptr, 0, kTickMilliseconds);
+            return;
+        }
+        pollfd watched{m_fd, POLLIN, 0};
+        if (::poll(&watched, 1, kTickMilliseconds) > 0 && !readInto(m_fd, m_lines))
+            m_fd = -1;  // the end of the output: the stream is closed with its ChildStreams
+    }
+
+    pid_t m_pid;
+    int m_fd;
+    LineSplitter m_lines;
+    const std::atomic<bool>& m_stop;
+    std::chrono::steady_clock::duration m_grace;
+    std::optional<int> m_status;
+    std::optional<std::chrono::steady_clock::time_point> m_stoppedAt;
+    bool m_killed = false;
+    std::optional<std::chrono::steady_clock::time_point> m_killedAt;
+};
+
 }  // namespace
 
 namespace quillet {
@@ -131,10 +283,7 @@ uint32_t runProcess(const std::string& commandLine, bool hide, bool wait,
     std::vector<std::string> arguments;
     if (int error = programArguments(commandLine, arguments); error != 0)
         return wait ? static_cast<uint32_t>(error) : 1;
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argumentPointers(arguments);
 
     ChildStreams streams;
     const bool captured = wait && output;
@@ -158,9 +307,38 @@ uint32_t runProcess(const std::string& commandLine, bool hide, bool wait,
     while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR)
             return static_cast<uint32_t>(errno);
-    if (WIFEXITED(status))
-        return static_cast<uint32_t>(WEXITSTATUS(status));
-    return static_cast<uint32_t>(128 + WTERMSIG(status));
+    return exitCodeOf(status);
+}
+
+uint32_t runProcessUntil(const std::string& commandLine, bool hide, const ProcessOutput& output,
+                         const std::atomic<bool>& stop, int graceMilliseconds) {
+    std::vector<std::string> arguments;
+    auto cannotStart = [&](int error) {
+        if (output)
+            output("cannot start " + (arguments.empty() ? commandLine : arguments.front()) + ": " +
+                   std::strerror(error));
+        return static_cast<uint32_t>(error);
+    };
+    if (int error = programArguments(commandLine, arguments); error != 0)
+        return cannotStart(error);
+    std::vector<char*> argv = argumentPointers(arguments);
+
+    ChildStreams streams;
+    if (output) {
+        if (int error = streams.capture(); error != 0)
+            return static_cast<uint32_t>(error);
+    } else if (hide) {
+        streams.silence();
+    }
+    const OwnProcessGroup group;
+    pid_t pid = 0;
+    if (int error = posix_spawnp(&pid, argv[0], streams.actions(), group.attributes(), argv.data(),
+                                 environ);
+        error != 0)
+        return cannotStart(error);
+    streams.closeWrite();
+    return StoppableWait(pid, output ? streams.readEnd() : -1, output, stop, graceMilliseconds)
+        .run();
 }
 
 }  // namespace quillet

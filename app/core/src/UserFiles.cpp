@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "AppErrors.h"
+#include "FolderAccess.h"
 #include "ProgramFolder.h"
 
 namespace fs = std::filesystem;
@@ -24,24 +25,10 @@ bool exists(const std::string& path) {
 
 // Whether a file could be created at path: the nearest folder on the way that exists is writable.
 bool canCreate(const std::string& path) {
-    fs::path folder = fs::path(path).parent_path();
+    const std::string folder = nearestExistingFolder(fs::path(path).parent_path().string());
     std::error_code error;
-    while (!folder.empty() && !fs::exists(folder, error)) {
-        if (folder == folder.parent_path())
-            return false;
-        folder = folder.parent_path();
-    }
-    if (folder.empty() || !fs::is_directory(folder, error))
-        return false;
-    // tried, since permission bits do not tell (a read-only mount, or root, for whom they do
-    // not count)
-    std::string probe = (folder / ".quillet-write-test-XXXXXX").string();
-    const int fd = ::mkstemp(probe.data());
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    ::unlink(probe.c_str());
-    return !fs::exists(path, error) || ::access(path.c_str(), W_OK) == 0;
+    return isWritableFolder(folder) &&
+           (!fs::exists(path, error) || ::access(path.c_str(), W_OK) == 0);
 }
 
 void createParents(const std::string& path) {

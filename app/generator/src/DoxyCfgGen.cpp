@@ -22,7 +22,9 @@ TDoxyGen::TDoxyGen(const std::string& projectFolder, const std::string& template
       GraphvizFolder(forwardSlashes(graphvizFolder)) {
     const std::string folder = forwardSlashes(projectFolder);
     StripPath = folder + "/";
-    IncludeFolder = folder + "/src/include";
+    // as the run makes it: Doxygen compares paths with their case, and a path it cannot strip
+    // leaves includes such as "#include </album.H>"
+    IncludeFolder = folder + "/SRC/INCLUDE";
     OutputFolder = folder;
     std::string text = quillet::generator::readTemplateText(templatePath);
     // unlike the generator's fills, these replacements respect case

@@ -42,8 +42,10 @@ public:
     // The C declaration type of a type list code; "" for codes that have none.
     static std::string CTypeName(int code, int32_t size);
 
-    // The CSV lines without line ends. Cells holding exactly "0" become "4", in the rows too.
-    std::vector<std::string> csvLines();
+    // The CSV lines without line ends: a header naming the four fields, then per row its name,
+    // type, length and comment. Cells holding exactly "0" are written as "4"; the rows keep
+    // their text.
+    std::vector<std::string> csvLines() const;
     // Writes csvLines with CR LF ends, replacing the file. Throws EWriteError.
     void saveAsCsv(const std::string& path);
     // "Save as CSV": asks for the file, proposing the table's name + ".csv" in the folder of the

@@ -21,6 +21,9 @@ const std::vector<ServerChoice>& loginServerChoices();
 // The position in loginServerChoices of a server type, or -1.
 int serverChoiceIndex(uint8_t code);
 
+// The boxes of the login dialog that can take the focus, in the dialog's order.
+enum class LoginField { Address, User, Password, OK };
+
 class LoginValues {
 public:
     // What the dialog's edits hold; they keep what was typed last between connects.
@@ -47,6 +50,10 @@ public:
 
     // The connection text of the login: the address with "@" after it, or "" without one.
     std::string connectionString() const;
+
+    // Where the focus goes when the dialog shows: the first box still to fill (an address, then
+    // a login name, then the password), OK when a SQLite file is given (it takes no login).
+    LoginField firstFieldToFill() const;
 };
 
 }  // namespace quillet::ui

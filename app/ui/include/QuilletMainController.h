@@ -73,6 +73,8 @@ public:
 
     const ServerTree& tree() const { return m_tree; }
     const ToolButtonStates& buttons() const { return m_buttons; }
+    // What Generate's tooltip says: what to select for it, or why it is off.
+    std::string GenerateHint() const;
     const std::string& SelectedDatabase() const { return m_selectedDatabase; }
     // Created by FormShow; nullptr before.
     ColumnsViewModel* ColumnsView() const { return m_columnsView.get(); }

@@ -90,22 +90,15 @@ std::string ColumnsViewModel::CTypeName(int code, int32_t size) {
     return "";
 }
 
-std::vector<std::string> ColumnsViewModel::csvLines() {
-    std::vector<std::string> lines{"Field,Data Type, Length"};
-    bool changed = false;
-    for (ColumnRow& row : m_rows) {
+std::vector<std::string> ColumnsViewModel::csvLines() const {
+    std::vector<std::string> lines{"Field,Data Type,Length,Comments"};
+    for (const ColumnRow& row : m_rows) {
         std::string line = row.text;
-        for (int cell : {TypeCell, LengthCell, CommentsCell}) {
-            if (row.cells[cell] == "0") {
-                row.cells[cell] = "4";
-                changed = true;
-            }
-            line += "," + row.cells[cell];
-        }
+        // a length (or other cell) of 0 is written as 4, the list itself stays as it is
+        for (int cell : {TypeCell, LengthCell, CommentsCell})
+            line += "," + (row.cells[cell] == "0" ? std::string("4") : row.cells[cell]);
         lines.push_back(std::move(line));
     }
-    if (changed)
-        ++m_revision;
     return lines;
 }
 

@@ -51,4 +51,16 @@ std::string LoginValues::connectionString() const {
     return ServerAddress.empty() ? "" : ServerAddress + "@";
 }
 
+LoginField LoginValues::firstFieldToFill() const {
+    if (serverIP.empty())
+        return LoginField::Address;
+    const std::vector<ServerChoice>& choices = loginServerChoices();
+    if (serverTypeIndex >= 0 && static_cast<size_t>(serverTypeIndex) < choices.size() &&
+        choices[static_cast<size_t>(serverTypeIndex)].code == ServerTypes::SQLite)
+        return LoginField::OK;
+    if (userID.empty())
+        return LoginField::User;
+    return LoginField::Password;
+}
+
 }  // namespace quillet::ui

@@ -38,9 +38,15 @@ std::string formStateFileToWrite() {
 }
 
 std::string openFailureText(const std::string& path) {
-    return "The file \"" + path +
-           "\" could not be opened: it is missing, or this desktop has no program to open it "
-           "with (xdg-open of xdg-utils).";
+    return "The file \"" + path + "\" could not be opened: it is missing.";
+}
+
+std::string noProgramOpenedText(const std::string& path, const std::string& detail) {
+    const bool pdf = path.size() >= 4 && path.compare(path.size() - 4, 4, ".pdf") == 0;
+    return "No program opened the file \"" + path + "\"" +
+           (detail.empty() ? std::string() : " (" + detail + ")") + ". Install " +
+           (pdf ? "a PDF viewer" : "a web browser") +
+           " and xdg-open (Debian package xdg-utils), or open the file yourself.";
 }
 
 std::string aboutVersionText() {

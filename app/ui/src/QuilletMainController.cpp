@@ -42,8 +42,11 @@ void QuilletMainController::FormShow() {
 void QuilletMainController::btnConnectClick() {
     // an attempt the user cancelled may still be using the data module
     m_host.waitForBackgroundWork();
-    if (!m_host.showLoginDialog())
+    if (!m_host.showLoginDialog()) {
+        // a cancelled login leaves the way to connect open, as a failed one does
+        m_buttons.connect = !m_buttons.disconnect;
         return;
+    }
     // The listing runs away from the window, which stays drawn and offers to cancel; the
     // listing is shared with the work, which may outlive a cancel.
     auto listing = std::make_shared<ServerListing>();
@@ -151,6 +154,28 @@ void QuilletMainController::tvSQLServerClick() {
         if (m_columnsView)
             m_columnsView->ShowColumns(m_selectedDatabase, node->text);
     }
+}
+
+std::string QuilletMainController::GenerateHint() const {
+    if (m_buttons.generate)
+        return "Generate a project for the database " + m_selectedDatabase +
+               ": opens the wizard \"Web Service Parameters\".";
+    if (!m_tree.root())
+        return "Connect to a server, then select a database in the tree to generate its project.";
+    const TreeNode* node = m_selectedNode;
+    if (!node || node->isRoot())
+        return "Select a database in the tree to generate its project.";
+    if (!node->parent->isRoot())
+        return "Select the database " + node->parent->text +
+               " itself (not one of its tables or views) to generate its project.";
+    if (!node->hasChildren())
+        return "The database " + node->text + " holds no tables or views to generate.";
+    if (m_buttons.fixDatabase)
+        return "The database " + node->text +
+               " holds tables or views whose names have blanks: Fix Database creates alias views "
+               "for them, then Generate is available.";
+    return "The database " + node->text +
+           " cannot be generated: checking it for names with blanks failed.";
 }
 
 void QuilletMainController::btnDisconnectClick() {

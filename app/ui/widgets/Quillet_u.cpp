@@ -21,6 +21,7 @@
 #include <memory>
 #include <string_view>
 
+#include "DesktopOpener.h"
 #include "FormState.h"
 #include "ImageList.h"
 #include "ProgramFiles.h"
@@ -304,6 +305,7 @@ void TQuilletMain::refresh() {
     btnDisconnect->setEnabled(states.disconnect);
     btnFixDatabase->setEnabled(states.fixDatabase);
     btnGenerate->setEnabled(states.generate);
+    btnGenerate->setToolTip(QString::fromStdString(m_controller->GenerateHint()));
     syncTree();
     if (ColumnsViewModel* model = m_controller->ColumnsView()) {
         if (!m_columnsView) {

@@ -1,6 +1,5 @@
 #include "frmAbout_u.h"
 
-#include <QDesktopServices>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -8,10 +7,10 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "DesktopOpener.h"
 #include "HandlerGuard.h"
 #include "ImageList.h"
 #include "ProgramFiles.h"
@@ -28,13 +27,6 @@ QFrame* horizontalRule() {
 }
 
 }  // namespace
-
-bool openWithDesktop(const std::string& path) {
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(path, ignored))
-        return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
-}
 
 TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent), openDocument(openWithDesktop) {
     setObjectName("frmAbout");

@@ -31,8 +31,4 @@ private:
     void lblWebClick();
 };
 
-// Opens a file of the install folder with the desktop's program for it; false when the file is
-// missing or no program could be started for it.
-bool openWithDesktop(const std::string& path);
-
 }  // namespace quillet::ui

@@ -133,6 +133,14 @@ void TfrmLogin::btnOKClick() {
     accept();
 }
 
+void TfrmLogin::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    storeEdits();
+    // in the order of LoginField
+    QWidget* const fields[] = {edtServerIP, edtUserID, edtPassword, btnOK};
+    fields[static_cast<size_t>(m_values.firstFieldToFill())]->setFocus();
+}
+
 void TfrmLogin::done(int result) {
     storeEdits();
     QDialog::done(result);

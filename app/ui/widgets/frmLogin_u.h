@@ -35,6 +35,8 @@ public:
 
 protected:
     void done(int result) override;
+    // The focus goes to the first box still to fill (LoginValues::firstFieldToFill).
+    void showEvent(QShowEvent* event) override;
 
 private:
     void btnOKClick();

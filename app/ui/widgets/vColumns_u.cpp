@@ -111,7 +111,6 @@ void TviewColumns::itemChanged(QTreeWidgetItem* item, int column) {
 
 void TviewColumns::SaveasCSV1Click() {
     runGuarded(m_errors, [this] { m_model.SaveasCSV1Click(*m_chooser); });
-    syncFromModel();  // the "0" cells now read "4"
 }
 
 std::string TviewColumns::chooseSaveFile(const std::string& proposedPath) {

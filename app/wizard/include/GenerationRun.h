@@ -19,15 +19,16 @@
 
 // How a run ended.
 enum class RunEnd {
-    Refused,   // a check failed before anything was written; the reason is the (red) last line
-    Declined,  // the overwrite question was answered No: nothing written, the log untouched
-    Finished,  // "Finished code generation ..." was added, also after a cancel
-    Failed,    // an exception ended the run; its message is the (red) last line
+    Refused,    // a check failed before anything was written; the reason is the (red) last line
+    Declined,   // the overwrite question was answered No: nothing written, the log untouched
+    Finished,   // "Finished code generation ..." was added
+    Failed,     // an exception ended the run; its message is the (red) last line
+    Cancelled,  // the user cancelled: the last lines say so and name the files left
 };
 
 struct RunResult {
     RunEnd end = RunEnd::Finished;
-    bool cancelled = false;  // a cancel request was seen
+    bool cancelled = false;  // a cancel request was seen (the end is Cancelled, or Failed)
     int redLines = 0;        // error lines added to the log
 };
 
@@ -46,7 +47,8 @@ public:
     // log line each; off when the caller named the entries it wants.
     bool ReportSkippedEntries = true;
 
-    // Set from any thread (the wizard's Cancel button); tested at the run's fixed points.
+    // Set from any thread (the wizard's Cancel button, the command line's Ctrl+C); tested at
+    // the run's fixed points, and it ends a running tool with everything the tool started.
     std::atomic<bool> CancelRequested{false};
     // True from the start of the generation steps until the run returns.
     bool RunActive() const { return m_runActive; }
@@ -62,6 +64,9 @@ public:
     const std::string& ProjectFolder() const { return m_projectFolder; }
 
     static int CountCheckedEntries(const std::vector<TableListRow>& rows);
+    // The steps of a run that generates entries entries with options: the two opening lines,
+    // three per entry, the compiles, the server and client batches and the closing line.
+    static int PlannedSteps(const GenerationOptions& options, int entries);
     // base + subfolder + "/", created with its parents; a "dummy.txt" placeholder in it is
     // deleted first.
     std::string EnsureFolder(const std::string& base, const std::string& subfolder);
@@ -71,6 +76,7 @@ public:
     void Pause(int milliseconds);
 
 private:
+    // A line of the log; a coloured one (green, blue, gray) begins a step of the bar.
     void addLine(const std::string& text, LogColour colour);
     RunResult& refuse(const std::string& reason);
     // Why the run must not start, or "" (RunChecks and the service's extra names).
@@ -78,14 +84,27 @@ private:
     // The refusal of a project folder that another run has locked.
     std::string folderInUse() const;
     void logSkippedEntries();
+    // A line that begins a step whatever its colour; the last step fills the bar.
+    void addStep(const std::string& text, LogColour colour, bool last = false);
     // For each selected entry, in order, until a cancel request: its line, then step.
     void forEachSelectedEntry(
         const std::string& linePrefix, LogColour colour,
         const std::function<void(int index, const std::string& module)>& step);
     std::string dataFile(const std::string& name) const;
-    uint32_t runCompiler(const std::string& tool, const std::string& file, const char* tail);
+    // Runs a tool and waits for it; a cancel ends it (after a cancel no tool starts). Its output
+    // goes to the log (showOutput) or to the observer's tool line. A failure adds errorLine in
+    // red with the tool's last line of output as the reason; a tool that a cancel ended adds
+    // nothing. True when it succeeded.
+    bool runTool(const std::string& commandLine, bool showOutput, bool hide,
+                 const std::string& errorLine);
+    bool runCompiler(const std::string& tool, const std::string& file, const char* tail,
+                     const std::string& errorLine);
+    // The closing lines of a cancelled run: where it stopped and the files left.
+    void reportCancel();
     void extractProjectTemplate();
     void generateLibrary();
+    // README.md: what the project holds, how to build it, serve it and call it.
+    void writeReadme();
     void compileAndDocument();
     void generateDelphiWrapper();
     // the web-service step
@@ -110,6 +129,8 @@ private:
     FolderLock m_lock;
     std::atomic<bool> m_runActive{false};
     int m_maximum = 0;
-    int m_lines = 0;
+    int m_position = 0;
+    std::string m_lastStep;
+    bool m_toolStopped = false;  // a cancel ended a running tool
     RunResult m_result;
 };

@@ -2,6 +2,7 @@
 // interface so that a caller can watch or count the starts.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,6 +19,13 @@ public:
     // the program cannot be started (2 for a missing file).
     virtual uint32_t RunProcess(const std::string& commandLine, bool hide, bool wait,
                                 const ToolOutput& output) = 0;
+    // A tool of a run, waited for as RunProcess does; when cancel becomes true while it runs,
+    // the tool and everything it started end (quillet::runProcessUntil). This default waits
+    // the tool out.
+    virtual uint32_t RunTool(const std::string& commandLine, bool hide, const ToolOutput& output,
+                             const std::atomic<bool>& /*cancel*/) {
+        return RunProcess(commandLine, hide, true, output);
+    }
 };
 
 // The data module's RunProcess.
@@ -26,6 +34,8 @@ public:
     explicit DataModuleProcessRunner(Tdm1& dataModule) : m_dataModule(dataModule) {}
     uint32_t RunProcess(const std::string& commandLine, bool hide, bool wait,
                         const ToolOutput& output) override;
+    uint32_t RunTool(const std::string& commandLine, bool hide, const ToolOutput& output,
+                     const std::atomic<bool>& cancel) override;
 
 private:
     Tdm1& m_dataModule;

@@ -13,9 +13,10 @@ class RunObserver {
 public:
     virtual ~RunObserver() = default;
 
-    // One line of the progress log. Each line advances the progress bar by one.
+    // One line of the progress log. It comes after the Progress call of its step.
     virtual void AddProgressLine(const std::string& text, LogColour colour) = 0;
-    // The progress bar; the position never passes the maximum (a bar that is full stays full).
+    // The progress bar: maximum is the number of steps the run plans (its coloured lines and the
+    // two opening ones), position the steps begun; the position never passes the maximum.
     virtual void Progress(int maximum, int position) = 0;
     // The project folder exists already: true goes on and overwrites the files the run writes,
     // false ends the run with nothing written.
@@ -31,4 +32,9 @@ public:
     // The files are about to be written: the wizard shows its Progress page, captions its close
     // button "&Cancel" and disables OK.
     virtual void GenerationStarted() {}
+    // A tool (a compile, a batch) starts (true) or has ended (false). How long it takes is not
+    // known: the wizard's bar shows that work goes on.
+    virtual void ToolRunning(bool /*running*/) {}
+    // A line the running tool wrote, when its output does not go into the log.
+    virtual void ToolLine(const std::string& /*text*/) {}
 };

@@ -19,6 +19,8 @@ struct TableListItem {
     std::string ModuleName;
     std::string Type;  // "T" or "V"
     bool Checked = false;
+
+    bool operator==(const TableListItem&) const = default;
 };
 
 // The columns of the list, with their widths.

@@ -61,7 +61,9 @@ public:
     void btnOKClick();
     void btnCancelClick();
 
-    // "Project" page. The form writes the other edits into Values() as they are typed.
+    // "Project" page. The form writes the other edits into Values() as they are typed. The
+    // output folder's picker starts in the home folder when the remembered folder is not one
+    // the program can write in.
     void edtProjectChange(const std::string& text);
     void btnOutPathClick();
     void btnLoadClick();
@@ -111,6 +113,16 @@ public:
     void setActivePage(WizardPage page) { m_activePage = page; }
     // never while a run works, also before it has begun to write
     bool OkEnabled() const { return m_okEnabled && !m_run; }
+    // What OK's tooltip says: why it is off, or what it does.
+    std::string OkHint() const;
+    // The edits or the table list differ from what the showing began with, and no run has
+    // saved them: closing asks before it throws them away.
+    bool HasUnsavedChanges() const;
+    // While a run's tool works (its length unknown, the bar shows that work goes on).
+    bool ToolRunning() const { return m_toolRunning; }
+    // The title of the "Custom Functions" group: the project whose functions it lists, since
+    // each project name has functions of its own.
+    std::string CustomFunctionsTitle() const;
     const char* CloseCaption() const { return m_finished ? kCloseCaption : kCancelCaption; }
     bool RunActive() const { return m_run && m_run->RunActive(); }
     bool Finished() const { return m_finished; }
@@ -134,10 +146,12 @@ private:
     void ClearLog() override;
     void SaveUserOptions() override;
     void GenerationStarted() override;
+    void ToolRunning(bool running) override;
+    void ToolLine(const std::string& text) override;
 
     bool okRule() const;
     void pickTool(std::string WizardValues::*edit, const char* fileName);
-    void pickFolderInto(std::string WizardValues::*edit);
+    void pickFolderInto(std::string WizardValues::*edit, bool mustBeWritable);
     TWebServiceCodeGen& generator() const;
 
     WizardHost& m_host;
@@ -158,7 +172,10 @@ private:
     bool m_progressTabShown = false;
     bool m_okEnabled = false;
     bool m_finished = false;
-    bool m_closeAfterRun = false;
+    bool m_toolRunning = false;
+    // what the showing began with, to tell unsaved changes
+    WizardValues m_shownValues;
+    std::vector<TableListItem> m_shownRows;
     int m_progressMaximum = 100;
     int m_progressPosition = 0;
     std::string m_panelText;

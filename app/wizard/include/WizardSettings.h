@@ -29,6 +29,8 @@ struct WizardValues {
     std::string GraphViz;
     // the text file the memo was last loaded from
     std::string CopyrightFile;
+
+    bool operator==(const WizardValues&) const = default;
 };
 
 // The edits as the dialog is designed, for the install folder programFolder: empty project

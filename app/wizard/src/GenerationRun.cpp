@@ -75,12 +75,33 @@ void GenerationRun::Pause(int milliseconds) {
         Sleep(milliseconds);
 }
 
+int GenerationRun::PlannedSteps(const GenerationOptions& options, int entries) {
+    int steps = 2 + 3 * entries + 1;  // the opening lines, the entries, the closing line
+    steps += (options.CompileDLL ? 1 : 0) + (options.CompileHelp ? 1 : 0);
+    steps += 1;  // the server batch
+    for (size_t client = 0; client < ServiceClientItem::Java; ++client)
+        steps += options.ServiceClients[client] ? 1 : 0;
+    if (options.CompileWebService)
+        steps += 1 + (options.CGIWebService ? 1 : 0);
+    return steps;
+}
+
 void GenerationRun::addLine(const std::string& text, LogColour colour) {
-    ++m_lines;
+    if (colour == LogColour::Green || colour == LogColour::Blue || colour == LogColour::Gray) {
+        addStep(text, colour);
+        return;
+    }
     if (colour == LogColour::Red)
         ++m_result.redLines;
     m_observer.AddProgressLine(text, colour);
-    m_observer.Progress(m_maximum, std::min(m_lines, m_maximum));
+}
+
+void GenerationRun::addStep(const std::string& text, LogColour colour, bool last) {
+    // a step that the plan did not foresee leaves the bar short of full until the run ends
+    m_position = last ? m_maximum : std::min(m_position + 1, std::max(m_maximum - 1, 0));
+    m_lastStep = text;
+    m_observer.Progress(m_maximum, m_position);
+    m_observer.AddProgressLine(text, colour);
 }
 
 void GenerationRun::forEachSelectedEntry(
@@ -101,8 +122,10 @@ std::string GenerationRun::dataFile(const std::string& name) const {
 
 RunResult GenerationRun::Run(const std::vector<TableListRow>& rows) {
     m_result = RunResult();
-    m_lines = 0;
-    m_maximum = 3 * CountCheckedEntries(rows) + 5;
+    m_position = 0;
+    m_lastStep.clear();
+    m_toolStopped = false;
+    m_maximum = PlannedSteps(Options, CountCheckedEntries(rows));
     m_observer.Progress(m_maximum, 0);
     CancelRequested = false;
 
@@ -129,8 +152,8 @@ RunResult GenerationRun::Run(const std::vector<TableListRow>& rows) {
     try {
         m_observer.ClearLog();
         const std::time_t now = m_generator.Clock ? m_generator.Clock() : std::time(nullptr);
-        addLine("--- Starting --- (" + gen::localDateTimeText(now) + ")", LogColour::Black);
-        addLine("Saving user options ...", LogColour::Black);
+        addStep("--- Starting --- (" + gen::localDateTimeText(now) + ")", LogColour::Black);
+        addStep("Saving user options ...", LogColour::Black);
         m_observer.SaveUserOptions();
         logSkippedEntries();
         HandSettingsToGenerator(Settings, m_generator);
@@ -147,8 +170,13 @@ RunResult GenerationRun::Run(const std::vector<TableListRow>& rows) {
         generateDelphiWrapper();
         if (Options.WebService)
             generateWebService();
-        addLine("Finished code generation ...", LogColour::Blue);
-        m_result.end = RunEnd::Finished;
+        if (CancelRequested) {
+            reportCancel();
+            m_result.end = RunEnd::Cancelled;
+        } else {
+            addStep("Finished code generation ...", LogColour::Blue, true);
+            m_result.end = RunEnd::Finished;
+        }
     } catch (const std::exception& failure) {
         addLine(failure.what(), LogColour::Red);
         m_result.end = RunEnd::Failed;
@@ -207,15 +235,61 @@ void GenerationRun::logSkippedEntries() {
     }
 }
 
-uint32_t GenerationRun::runCompiler(const std::string& tool, const std::string& file,
-                                    const char* tail) {
-    ToolOutput output;
-    if (Options.ShowCompiler)
-        output = [this](const std::string& line) { addLine(line, LogColour::Black); };
+bool GenerationRun::runTool(const std::string& commandLine, bool showOutput, bool hide,
+                            const std::string& errorLine) {
+    // a cancelled run starts no tool
+    if (CancelRequested)
+        return false;
+    std::string lastLine;
+    const ToolOutput output = [&](const std::string& line) {
+        if (line.find_first_not_of(" \t") != std::string::npos)
+            lastLine = line;
+        if (showOutput)
+            addLine(line, LogColour::Black);
+        else
+            m_observer.ToolLine(line);
+    };
+    m_observer.ToolRunning(true);
+    uint32_t result = 0;
+    try {
+        result = m_tools.RunTool(commandLine, hide, output, CancelRequested);
+    } catch (...) {
+        m_observer.ToolRunning(false);
+        throw;
+    }
+    m_observer.ToolRunning(false);
+    if (result == 0)
+        return true;
+    if (CancelRequested)
+        m_toolStopped = true;
+    else
+        addLine(errorLine + " (" +
+                    (lastLine.empty() ? "exit code " + std::to_string(result) : lastLine) + ")",
+                LogColour::Red);
+    return false;
+}
+
+bool GenerationRun::runCompiler(const std::string& tool, const std::string& file, const char* tail,
+                                const std::string& errorLine) {
     // quoted so that a quote in a folder name cannot split the command differently
-    return m_tools.RunProcess(
-        quillet::quoteArgument(tool) + " " + quillet::quoteArgument(file) + tail,
-        !Options.ShowCompiler, true, output);
+    return runTool(quillet::quoteArgument(tool) + " " + quillet::quoteArgument(file) + tail,
+                   Options.ShowCompiler, !Options.ShowCompiler, errorLine);
+}
+
+void GenerationRun::reportCancel() {
+    size_t files = 0;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(m_projectFolder, error), end; !error && it != end;
+         it.increment(error))
+        files += it->is_regular_file(error) ? 1 : 0;
+    addLine("Code generation cancelled during \"" + m_lastStep + "\"" +
+                (m_toolStopped ? "; the running tool was ended." : "."),
+            LogColour::Red);
+    addLine(
+        "The files written so far are left in " + m_projectFolder + " (" + std::to_string(files) +
+            (files == 1 ? " file" : " files") +
+            "); the project there is incomplete: run the generation again or delete the folder.",
+        LogColour::Black);
 }
 
 void GenerationRun::extractProjectTemplate() {
@@ -273,15 +347,29 @@ void GenerationRun::generateLibrary() {
                   project + "_VS60.DSW");
     WriteTextFile(serviceHeader + m_extras.ClassDefs() + m_extras.FunctionDeclarations(),
                   project + "_WebService.h");
+    writeReadme();
     compileAndDocument();
+}
+
+void GenerationRun::writeReadme() {
+    std::string modules;
+    for (int index : m_selected) {
+        const TableView_record& entry = m_generator.Modules[static_cast<size_t>(index)];
+        gen::appendAll(modules, "- `", entry.ModuleName, "`: the class `", entry.ClassName,
+                       "` for the ", entry.Kind == 'V' ? "view" : "table", " `", entry.Name, "`",
+                       gen::CRLF);
+    }
+    WriteTextFile(
+        gen::replaceAll(m_generator.FillProjectTemplate(dataFile("GNPK_Template_README.md")),
+                        "{{__CONSTRUCT_PROJECT_MODULES_LIST__}}", modules),
+        m_projectFolder + "README.md");
 }
 
 void GenerationRun::compileAndDocument() {
     if (!CancelRequested && Options.CompileDLL) {
         addLine("Compiling project files ...", LogColour::Blue);
-        if (runCompiler(Settings.VisualCppPath, m_projectFolder + Settings.ProjectName + ".DSW",
-                        " /MAKE") != 0)
-            addLine("Error compiling project files ...", LogColour::Red);
+        runCompiler(Settings.VisualCppPath, m_projectFolder + Settings.ProjectName + ".DSW",
+                    " /MAKE", "Error compiling project files ...");
     }
     TDoxyGen doxygen(
         m_projectFolder.substr(0, m_projectFolder.size() - 1),
@@ -294,8 +382,8 @@ void GenerationRun::compileAndDocument() {
         fs::copy_file(image, htmlFolder + "/Doxygen.png", fs::copy_options::overwrite_existing);
         if (Options.CompileHelp) {
             addLine("Compiling HTML help files ...", LogColour::Blue);
-            if (runCompiler(Settings.DoxygenPath, doxygen.ConfigFile, "") != 0)
-                addLine("Error Compiling HTML help files ...", LogColour::Red);
+            runCompiler(Settings.DoxygenPath, doxygen.ConfigFile, "",
+                        "Error Compiling HTML help files ...");
         }
     }
     // once more in every case; without the folder this copy fails silently

@@ -165,7 +165,7 @@ void GenerationRun::noteEntriesWithoutKey() {
     // the service reads and writes these only as lists and inserts: say so once
     if (!names.empty())
         addLine("No primary key, so no operations by key in the service: " + names,
-                LogColour::Gray);
+                LogColour::Black);
 }
 
 bool GenerationRun::runToolBatches() {
@@ -187,8 +187,7 @@ bool GenerationRun::runToolBatches() {
             fillClientFiles();
         }
         // the batch's path is the whole command line
-        if (m_tools.RunProcess(batch, true, true, {}) != 0)
-            addLine(row.errorLine, LogColour::Red);
+        runTool(batch, false, true, row.errorLine);
         if (!row.fillBeforeRun)
             fillClientFiles();
         std::error_code ignored;
@@ -277,8 +276,7 @@ void GenerationRun::compileServers() {
             continue;
         addLine(compile.line, LogColour::Blue);
         const std::string server = EnsureFolder(m_projectFolder, kServerFolder);
-        if (runCompiler(Settings.VisualCppPath, server + Settings.ServiceName + compile.workspace,
-                        " /MAKE") != 0)
-            addLine("Error compiling web service ...", LogColour::Red);
+        runCompiler(Settings.VisualCppPath, server + Settings.ServiceName + compile.workspace,
+                    " /MAKE", "Error compiling web service ...");
     }
 }

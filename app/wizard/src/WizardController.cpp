@@ -1,5 +1,6 @@
 #include "WizardController.h"
 
+#include "FolderChoice.h"
 #include "InstallFiles.h"
 #include "ProgramFolder.h"
 #include "RunChecks.h"
@@ -46,12 +47,14 @@ TWebServiceCodeGen& WizardController::generator() const {
 
 void WizardController::FormCreate() {
     m_options.ServiceClients.fill(true);
+    // no step makes a Java client on this platform: its box stays off
+    m_options.ServiceClients[ServiceClientItem::Java] = false;
     DatabaseName.clear();
 }
 
 void WizardController::FormShow() {
     m_finished = false;
-    m_closeAfterRun = false;
+    m_toolRunning = false;
     m_okEnabled = true;
     m_progressPosition = 0;
     m_settingsTabsHidden = false;
@@ -72,6 +75,8 @@ void WizardController::FormShow() {
     m_generator = m_makeGenerator(DatabaseName);
     FillTableList();
     edtProjectChange(m_values.Project);
+    m_shownValues = m_values;
+    m_shownRows = m_rows;
 }
 
 void WizardController::FormDestroy() {
@@ -90,6 +95,28 @@ int WizardController::CountCheckedEntries() const {
 
 bool WizardController::okRule() const {
     return !m_values.Project.empty() && CountCheckedEntries() > 0;
+}
+
+std::string WizardController::OkHint() const {
+    if (m_run)
+        return "A run is under way.";
+    if (m_finished)
+        return "The run has ended: Close, then Generate again for another run.";
+    if (m_values.Project.empty())
+        return "Type a project name on the Project page first.";
+    if (CountCheckedEntries() == 0)
+        return "Tick at least one table or view on the Database page.";
+    return "Write the project into the output folder (the Enter key).";
+}
+
+bool WizardController::HasUnsavedChanges() const {
+    return !m_finished && (m_values != m_shownValues || m_rows != m_shownRows);
+}
+
+std::string WizardController::CustomFunctionsTitle() const {
+    if (m_values.Project.empty())
+        return "Custom Functions";
+    return "Custom Functions of the project " + m_values.Project;
 }
 
 bool WizardController::TabVisible(WizardPage page) const {
@@ -117,16 +144,20 @@ void WizardController::btnOKClick() {
         m_host.showErrorMessage(reason, quillet::ui::kApplicationTitle);
         return;
     }
+    if (std::string problem = OutputFolderProblem(settings.OutputFolder); !problem.empty()) {
+        m_host.showErrorMessage(problem, quillet::ui::kApplicationTitle);
+        return;
+    }
     // the complex types and the custom functions: a problem there stops the run before it starts
     m_extras = m_makeExtras ? m_makeExtras(m_values) : nullptr;
     if (!m_extras)
         m_extras = std::make_unique<ServiceExtras>();
-    m_progressMaximum = 3 * CountCheckedEntries() + 5;
+    m_progressMaximum = GenerationRun::PlannedSteps(m_options, CountCheckedEntries());
     m_progressPosition = 0;
+    m_toolRunning = false;
     m_settingsTabsHidden = true;
     m_progressTabShown = true;
     m_activePage = WizardPage::Progress;
-    m_closeAfterRun = false;
     m_projectFolder = withSeparator(settings.OutputFolder) + settings.ProjectName + "/";
     m_run = std::make_unique<GenerationRun>(g, m_host.runObserver(*this), m_tools, *m_extras,
                                             programFolder());
@@ -145,26 +176,31 @@ void WizardController::btnOKClick() {
         throw;
     }
     m_run.reset();
+    m_toolRunning = false;
     m_lastRun = result;
-    // a declined overwrite leaves the dialog as it was, OK asking again
-    m_finished = result.end == RunEnd::Finished || result.end == RunEnd::Failed;
+    // a declined overwrite leaves the dialog as it was, OK asking again; a cancelled run stays
+    // on its log, which says what is left of the project
+    m_finished = result.end != RunEnd::Declined && result.end != RunEnd::Refused;
     m_host.stateChanged();
-    if (m_closeAfterRun)
-        m_host.closeDialog();
 }
 
 void WizardController::btnCancelClick() {
     // a run on its own thread can be clicked at from its first step on, not only once it writes
     if (!m_run) {
+        if (HasUnsavedChanges() &&
+            !m_host.askYesNo("Close the wizard and lose your changes?\n"
+                             "Its settings are kept only when OK starts a run.",
+                             "Unsaved Changes"))
+            return;
         m_progressPosition = 0;
         m_host.closeDialog();
         return;
     }
-    const bool yes = m_host.askYesNo("Are you sure you want to cancel the code generation process?",
-                                     "Cancel Operation");
-    m_run->CancelRequested = yes;
-    // Yes ends the dialog once the run has returned; No keeps it open with its log
-    m_closeAfterRun = yes;
+    // Yes ends the running tool at once and the run at its next step; the dialog then shows
+    // what is left. No keeps the run going.
+    if (m_host.askYesNo("Are you sure you want to cancel the code generation process?",
+                        "Cancel Operation"))
+        m_run->CancelRequested = true;
 }
 
 void WizardController::AddProgressLine(const std::string& text, LogColour colour) {
@@ -207,6 +243,16 @@ void WizardController::GenerationStarted() {
     m_host.stateChanged();
 }
 
+void WizardController::ToolRunning(bool running) {
+    m_toolRunning = running;
+    m_host.stateChanged();
+}
+
+void WizardController::ToolLine(const std::string& text) {
+    m_panelText = text;
+    m_host.stateChanged();
+}
+
 // ---- "Project" page ----
 
 void WizardController::edtProjectChange(const std::string& text) {
@@ -216,13 +262,13 @@ void WizardController::edtProjectChange(const std::string& text) {
 }
 
 void WizardController::btnOutPathClick() {
-    pickFolderInto(&WizardValues::ProjectPath);
+    pickFolderInto(&WizardValues::ProjectPath, true);
 }
 
 void WizardController::btnLoadClick() {
     try {
-        const std::optional<std::string> chosen =
-            m_host.pickOpenFile(kTextFilter, "", folderOf(m_values.CopyrightFile));
+        const std::optional<std::string> chosen = m_host.pickOpenFile(
+            kTextFilter, "", PickerStartFolder(folderOf(m_values.CopyrightFile), false));
         if (!chosen)
             return;
         m_values.Copyright = CopyrightTextFromFile(*chosen);
@@ -235,13 +281,14 @@ void WizardController::btnLoadClick() {
 // ---- "Compilers" page ----
 
 void WizardController::pickTool(std::string WizardValues::*edit, const char* fileName) {
-    if (std::optional<std::string> chosen =
-            m_host.pickOpenFile(kToolFilter, fileName, folderOf(m_values.*edit)))
+    if (std::optional<std::string> chosen = m_host.pickOpenFile(
+            kToolFilter, fileName, PickerStartFolder(folderOf(m_values.*edit), false)))
         m_values.*edit = *chosen;
 }
 
-void WizardController::pickFolderInto(std::string WizardValues::*edit) {
-    if (std::optional<std::string> chosen = m_host.pickFolder(m_values.*edit))
+void WizardController::pickFolderInto(std::string WizardValues::*edit, bool mustBeWritable) {
+    if (std::optional<std::string> chosen =
+            m_host.pickFolder(PickerStartFolder(m_values.*edit, mustBeWritable)))
         m_values.*edit = *chosen;
 }
 
@@ -262,7 +309,7 @@ void WizardController::btnHHCompilerClick() {
 }
 
 void WizardController::btnGraphvizClick() {
-    pickFolderInto(&WizardValues::GraphViz);
+    pickFolderInto(&WizardValues::GraphViz, false);
 }
 
 // ---- "Code Generation" page ----

@@ -25,6 +25,10 @@ CrossThreadObserver::CrossThreadObserver(RunObserver& interfaceSide)
     connect(this, &CrossThreadObserver::logCleared, this, [this] { m_interfaceSide.ClearLog(); });
     connect(this, &CrossThreadObserver::generationStarted, this,
             [this] { m_interfaceSide.GenerationStarted(); });
+    connect(this, &CrossThreadObserver::toolRunning, this,
+            [this](bool running) { m_interfaceSide.ToolRunning(running); });
+    connect(this, &CrossThreadObserver::toolLine, this,
+            [this](const QByteArray& text) { m_interfaceSide.ToolLine(text.toStdString()); });
 }
 
 bool CrossThreadObserver::onInterfaceThread() const {
@@ -80,6 +84,14 @@ void CrossThreadObserver::SaveUserOptions() {
 
 void CrossThreadObserver::GenerationStarted() {
     emit generationStarted();
+}
+
+void CrossThreadObserver::ToolRunning(bool running) {
+    emit toolRunning(running);
+}
+
+void CrossThreadObserver::ToolLine(const std::string& text) {
+    emit toolLine(QByteArray::fromStdString(text));
 }
 
 }  // namespace quillet::wizard

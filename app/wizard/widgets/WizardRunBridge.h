@@ -31,7 +31,8 @@ private:
 };
 
 // Lives on the interface thread and forwards every call of the run to interfaceSide there: log
-// lines, the bar, the cleared log and the start of the writing come as queued signals (in the
+// lines, the bar, the cleared log, the start of the writing and the tools' starts, ends and
+// lines come as queued signals (in the
 // order the run sent them); the overwrite question and the saving of the settings wait for
 // the interface thread's answer, and an exception of the latter goes back to the run.
 class CrossThreadObserver : public QObject, public RunObserver {
@@ -47,12 +48,16 @@ public:
     void ClearLog() override;
     void SaveUserOptions() override;
     void GenerationStarted() override;
+    void ToolRunning(bool running) override;
+    void ToolLine(const std::string& text) override;
 
 signals:
     void lineAdded(const QByteArray& text, int colour);
     void progressed(int maximum, int position);
     void logCleared();
     void generationStarted();
+    void toolRunning(bool running);
+    void toolLine(const QByteArray& text);
 
 private:
     bool onInterfaceThread() const;

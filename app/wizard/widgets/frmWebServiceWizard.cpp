@@ -89,7 +89,9 @@ TfrmWSWizard::TfrmWSWizard(QWidget* owner, ProcessRunner& tools,
 
     btnOK = new QPushButton("&OK");
     btnOK->setObjectName("btnOK");
+    // Enter in any box (the service name, the function list) presses OK, nothing else
     btnOK->setAutoDefault(false);
+    btnOK->setDefault(true);
     btnCancel = new QPushButton("&Close");
     btnCancel->setObjectName("btnCancel");
     btnCancel->setAutoDefault(false);
@@ -335,6 +337,16 @@ QWidget* TfrmWSWizard::buildCodeGenerationPage() {
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         item->setCheckState(Qt::Checked);
     }
+    for (size_t borland : {ServiceClientItem::Delphi, ServiceClientItem::CppBuilder})
+        lbServiceClients->item(static_cast<int>(borland))
+            ->setToolTip(
+                "Made by a WSDL importer installed as Tools/WSDLImp in the program's "
+                "folder; without one the run's log says so.");
+    // nothing makes a Java client here: the box stays off and says why
+    QListWidgetItem* java = lbServiceClients->item(static_cast<int>(ServiceClientItem::Java));
+    java->setFlags(Qt::ItemIsUserCheckable);
+    java->setCheckState(Qt::Unchecked);
+    java->setToolTip("No Java client is generated on this platform.");
     connect(lbServiceClients, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (m_syncing)
             return;
@@ -507,6 +519,9 @@ void TfrmWSWizard::embedCustomFunctionsPanel(QWidget* panel) {
         box->setFlat(true);
     }
     btnComplex->hide();
+    // OK stays the one button that Enter presses
+    for (QPushButton* button : panel->findChildren<QPushButton*>())
+        button->setAutoDefault(false);
     m_customFunctionsLayout->addWidget(panel);
     auto* groupLayout = static_cast<QVBoxLayout*>(gbCustom->layout());
     groupLayout->setStretch(0, 1);

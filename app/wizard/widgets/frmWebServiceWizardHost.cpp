@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +56,29 @@ void setTextIfOther(QLineEdit* edit, const std::string& value) {
     const QString shown = text(value);
     if (edit->text() != shown)
         edit->setText(shown);
+}
+
+// Icons by kind alone: Qt's own guess reads a file's first bytes, and a kernel file such as
+// /proc/kmsg never answers, which would freeze the picker and the program with it.
+class PlainIconProvider : public QFileIconProvider {
+public:
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override {
+        return icon(info.isDir() ? QAbstractFileIconProvider::Folder
+                                 : QAbstractFileIconProvider::File);
+    }
+    QString type(const QFileInfo& info) const override {
+        return info.isDir() ? QStringLiteral("Folder") : QStringLiteral("File");
+    }
+};
+
+// Shows a file dialog modally with icons that never read a file (icons outlives dialog); the
+// chosen path, if any.
+std::optional<std::string> runFileDialog(QFileDialog& dialog, PlainIconProvider& icons) {
+    dialog.setIconProvider(&icons);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first().toStdString();
 }
 
 QTableWidgetItem* cell(const std::string& value) {
@@ -107,9 +132,16 @@ void TfrmWSWizard::syncFromController() {
     syncTabs();
     const WizardController& c = *m_controller;
     btnOK->setEnabled(c.OkEnabled());
+    btnOK->setToolTip(text(c.OkHint()));
     btnCancel->setText(c.CloseCaption());
-    ProgressBar->setMaximum(c.ProgressMaximum());
-    ProgressBar->setValue(std::min(c.ProgressPosition(), c.ProgressMaximum()));
+    gbCustom->setTitle(text(c.CustomFunctionsTitle()));
+    // a running tool does not tell how far it is: the bar shows that work goes on
+    if (c.ToolRunning()) {
+        ProgressBar->setRange(0, 0);
+    } else {
+        ProgressBar->setRange(0, c.ProgressMaximum());
+        ProgressBar->setValue(std::min(c.ProgressPosition(), c.ProgressMaximum()));
+    }
     pnlProgress->setText(text(c.ProgressPanelText()));
     m_syncing = false;
 }
@@ -134,6 +166,8 @@ void TfrmWSWizard::syncOptions() {
     cbCGIWebService->setChecked(o.CGIWebService);
     for (size_t i = 0; i < ServiceClientItem::Count; ++i) {
         QListWidgetItem* item = lbServiceClients->item(static_cast<int>(i));
+        if (!(item->flags() & Qt::ItemIsEnabled))
+            continue;
         const Qt::CheckState state = o.ServiceClients[i] ? Qt::Checked : Qt::Unchecked;
         if (item->checkState() != state)
             item->setCheckState(state);
@@ -210,21 +244,22 @@ bool TfrmWSWizard::askYesNo(const std::string& question, const std::string& capt
 std::optional<std::string> TfrmWSWizard::pickOpenFile(const std::string& filter,
                                                       const std::string& fileName,
                                                       const std::string& initialFolder) {
-    QString start = text(initialFolder);
+    PlainIconProvider icons;
+    QFileDialog dialog(this, "Open", text(initialFolder), text(filter));
+    dialog.setObjectName("dlgOpenFile");
+    dialog.setFileMode(QFileDialog::ExistingFile);
     if (!fileName.empty())
-        start = start.isEmpty() ? text(fileName) : start + "/" + text(fileName);
-    const QString chosen = QFileDialog::getOpenFileName(this, "Open", start, text(filter));
-    if (chosen.isEmpty())
-        return std::nullopt;
-    return chosen.toStdString();
+        dialog.selectFile(text(fileName));
+    return runFileDialog(dialog, icons);
 }
 
 std::optional<std::string> TfrmWSWizard::pickFolder(const std::string& initialFolder) {
-    const QString chosen =
-        QFileDialog::getExistingDirectory(this, "Select Folder", text(initialFolder));
-    if (chosen.isEmpty())
-        return std::nullopt;
-    return chosen.toStdString();
+    PlainIconProvider icons;
+    QFileDialog dialog(this, "Select Folder", text(initialFolder));
+    dialog.setObjectName("dlgSelectFolder");
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return runFileDialog(dialog, icons);
 }
 
 std::optional<std::string> TfrmWSWizard::inputText(const std::string& caption,

@@ -177,7 +177,7 @@ TEST_F(ProjectValuesTest, DoxygenConfiguration) {
                   "/\r\n"
                   "INPUT = " +
                   project +
-                  "/src/include\r\n"
+                  "/SRC/INCLUDE\r\n"
                   "OUTPUT_DIRECTORY = " +
                   project +
                   "\r\n"

@@ -51,7 +51,7 @@ Expected productsOn(BackendKind kind) {
                         "5 [ ] picture | blob | 0 | BLOB | -4 | ",
                         "5 [ ] location | point | 0 | Unsupported | -99 | ",
                     },
-                    "Field,Data Type, Length\r\n"
+                    "Field,Data Type,Length,Comments\r\n"
                     "id,integer,4,\r\n"
                     "code,varchar,12,\r\n"
                     "name,varchar,80,\r\n"
@@ -77,7 +77,7 @@ Expected productsOn(BackendKind kind) {
                         "5 [ ] picture | bytea | 0 | BLOB | -4 | ",
                         "5 [ ] location | point | 0 | Unsupported | -99 | ",
                     },
-                    "Field,Data Type, Length\r\n"
+                    "Field,Data Type,Length,Comments\r\n"
                     "id,integer,4,\r\n"
                     "code,character varying,12,\r\n"
                     "name,character varying,80,\r\n"
@@ -103,7 +103,7 @@ Expected productsOn(BackendKind kind) {
                         "5 [ ] picture | longblob | 2147483647 | BLOB | -4 | ",
                         "5 [ ] location | point | 0 | Unsupported | -99 | ",
                     },
-                    "Field,Data Type, Length\r\n"
+                    "Field,Data Type,Length,Comments\r\n"
                     "id,int,4,\r\n"
                     "code,varchar,12,\r\n"
                     "name,varchar,80,\r\n"
@@ -162,9 +162,8 @@ TEST_P(ColumnsView, RowsAndCsvOfTheSampleProducts) {
     EXPECT_EQ(chooser.proposals, std::vector<std::string>{(home / "products.csv").string()});
     EXPECT_EQ(fileText(target), expected.csv);
 
-    // the "0" cells now read "4" in the list too; saving again writes the same
-    for (const ColumnRow& row : view.rows())
-        EXPECT_NE(row.cells[ui::LengthCell], "0") << row.text;
+    // the list keeps its lengths (the file says 4 for 0); saving again writes the same
+    EXPECT_EQ(rowTexts(view), expected.rows);
     writeFile(target, "old content that is replaced");
     view.saveAsCsv(target.string());
     EXPECT_EQ(fileText(target), expected.csv);
@@ -176,7 +175,7 @@ TEST_P(ColumnsView, RowsAndCsvOfTheSampleProducts) {
 
     view.Clear();
     EXPECT_EQ(view.rows().size(), 0u);
-    EXPECT_EQ(view.csvLines(), std::vector<std::string>{"Field,Data Type, Length"});
+    EXPECT_EQ(view.csvLines(), std::vector<std::string>{"Field,Data Type,Length,Comments"});
 }
 
 TEST_P(ColumnsView, ViewsAndUnknownTablesAndAMissingTypeList) {
@@ -226,7 +225,7 @@ TEST(ColumnsViewTypes, IdentifierTimestampUnknownAndNotANumberTypes) {
                               }));
     // fields are not quoted: a comma in a name goes out as it is
     EXPECT_EQ(view.csvLines(), (std::vector<std::string>{
-                                   "Field,Data Type, Length",
+                                   "Field,Data Type,Length,Comments",
                                    "id,integer,4,",
                                    "guid,uniqueidentifier,64,",
                                    "made,timestamp,8,",

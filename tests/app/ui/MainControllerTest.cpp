@@ -98,11 +98,14 @@ TEST_P(MainController, StartUpConnectsAndListsEveryDatabase) {
     EXPECT_EQ(childrenOf(database), expected);
 }
 
-TEST_P(MainController, CancelledLoginLeavesEveryButtonOffAndTheMenusWork) {
+// A login cancelled at the start leaves Connect on, as a failed one does: the user can still
+// connect.
+TEST_P(MainController, CancelledLoginLeavesConnectOnAndTheMenusWork) {
     host->onLogin = [](LoginSession&) { return false; };
     controller->dispatch(&QuilletMainController::FormShow);
 
-    EXPECT_EQ(controller->buttons(), kAllOff);
+    const ToolButtonStates onlyConnect{true, false, false, false};
+    EXPECT_EQ(controller->buttons(), onlyConnect);
     EXPECT_EQ(controller->tree().root(), nullptr);
     EXPECT_EQ(host->busyChanges, std::vector<bool>{});
     EXPECT_NE(controller->ColumnsView(), nullptr);
@@ -114,7 +117,13 @@ TEST_P(MainController, CancelledLoginLeavesEveryButtonOffAndTheMenusWork) {
               (std::vector<std::string>{(folder / "Help/qlt.html").string(),
                                         (folder / "Manual/qlt.pdf").string()}));
     EXPECT_EQ(host->aboutShown, 1);
-    EXPECT_EQ(controller->buttons(), kAllOff);
+    EXPECT_EQ(controller->buttons(), onlyConnect);
+
+    // Connect opens the login again; its OK connects
+    host->onLogin = [](LoginSession& session) { return logIn(session).empty(); };
+    controller->dispatch(&QuilletMainController::btnConnectClick);
+    EXPECT_NE(controller->tree().root(), nullptr);
+    EXPECT_EQ(controller->buttons(), (ToolButtonStates{false, true, false, false}));
 }
 
 // A desktop that opens nothing: the message box names the file.
@@ -170,8 +179,15 @@ TEST_P(MainController, FailedConnectShowsTheErrorAndOffersConnectAgain) {
     EXPECT_NE(databaseNode(), nullptr);
 }
 
+// Generate's tooltip says what to select while it is off.
+bool hintSays(const QuilletMainController& controller, const std::string& part) {
+    return controller.GenerateHint().find(part) != std::string::npos;
+}
+
 TEST_P(MainController, TreeClicksSetTheSelectedDatabaseAndTheButtons) {
+    EXPECT_TRUE(hintSays(*controller, "Connect to a server, then select a database"));
     controller->dispatch(&QuilletMainController::FormShow);
+    EXPECT_TRUE(hintSays(*controller, "Select a database in the tree"));
     const std::string database = backend->databaseName();
     struct Case {
         const char* what;
@@ -179,25 +195,48 @@ TEST_P(MainController, TreeClicksSetTheSelectedDatabaseAndTheButtons) {
         ToolButtonStates buttons;
         std::string selectedDatabase;
         size_t columnRows;
+        std::string hint;  // a part of Generate's tooltip
     } cases[] = {
         // the sample's view "Customer Orders" lacks its replacement: the database needs fixing
-        {"database", [&] { click(databaseNode()); }, {false, true, true, false}, database, 0},
+        {"database",
+         [&] { click(databaseNode()); },
+         {false, true, true, false},
+         database,
+         0,
+         "names have blanks: Fix Database creates alias views"},
         // Fix Database keeps its state on a table or view; Generate is off
-        {"table", [&] { click("customers"); }, {false, true, true, false}, database, 8},
-        {"view", [&] { click("product_list"); }, {false, true, true, false}, database, 4},
+        {"table",
+         [&] { click("customers"); },
+         {false, true, true, false},
+         database,
+         8,
+         "Select the database " + database + " itself"},
+        {"view", [&] { click("product_list"); }, {false, true, true, false}, database, 4, "itself"},
         {"table with a blank",
          [&] { click("Order Details"); },
          {false, true, true, false},
          database,
-         6},
-        {"server", [&] { click(controller->tree().root()); }, {false, true, true, false}, "", 6},
-        {"nothing", [&] { click(nullptr); }, {false, true, true, false}, "", 6},
+         6,
+         "itself"},
+        {"server",
+         [&] { click(controller->tree().root()); },
+         {false, true, true, false},
+         "",
+         6,
+         "Select a database in the tree"},
+        {"nothing",
+         [&] { click(nullptr); },
+         {false, true, true, false},
+         "",
+         6,
+         "Select a database in the tree"},
     };
     for (const Case& c : cases) {
         c.click();
         EXPECT_EQ(controller->buttons(), c.buttons) << c.what;
         EXPECT_EQ(controller->SelectedDatabase(), c.selectedDatabase) << c.what;
         EXPECT_EQ(controller->ColumnsView()->rows().size(), c.columnRows) << c.what;
+        EXPECT_TRUE(hintSays(*controller, c.hint)) << c.what << ": " << controller->GenerateHint();
     }
     EXPECT_EQ(host->exceptions, std::vector<std::string>{});
 
@@ -234,6 +273,7 @@ TEST_P(MainController, DatabaseWithoutTablesLeavesGenerateOff) {
     click(emptyNode);
     EXPECT_EQ(controller->buttons(), (ToolButtonStates{false, true, false, false}));
     EXPECT_EQ(controller->SelectedDatabase(), "");
+    EXPECT_TRUE(hintSays(*controller, "holds no tables or views")) << controller->GenerateHint();
 }
 
 TEST_P(MainController, FixingOrderDetailsMakesGenerateAvailable) {
@@ -269,6 +309,8 @@ TEST_P(MainController, FixingOrderDetailsMakesGenerateAvailable) {
     // the same node evaluated again: nothing is left to fix
     EXPECT_EQ(controller->buttons(), (ToolButtonStates{false, true, false, true}));
     EXPECT_EQ(controller->SelectedDatabase(), backend->databaseName());
+    EXPECT_TRUE(
+        hintSays(*controller, "Generate a project for the database " + backend->databaseName()));
 }
 
 // Fix Database acts only on the database selected now: after a disconnect, or after a new

@@ -1,6 +1,7 @@
 // What the program takes at start: its command line, the login's values and the form-state file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "FormState.h"
@@ -170,6 +171,49 @@ TEST(ProgramFiles, ShipInTheInstallFolder) {
     for (const char* file : {"Help/qlt.html", "Help/home.html", "Manual/qlt.pdf", "mxskin10.skn"})
         EXPECT_TRUE(fs::is_regular_file(fs::path(QUILLET_BIN_DIR) / file)) << file;
     EXPECT_EQ(fileText(fs::path(QUILLET_BIN_DIR) / "Manual/qlt.pdf").substr(0, 5), "%PDF-");
+}
+
+// The help and the user's guide describe this version: the generation wizard and its run, the
+// custom functions and the Complex Type Editor, each with its pictures, and nothing is left
+// "not part of this version".
+TEST(ProgramFiles, HelpAndGuideDescribeTheWizard) {
+    const std::string help = fileText(fs::path(QUILLET_BIN_DIR) / "Help/qlt.html");
+    const std::string guide = fileText(fs::path(QUILLET_SOURCE_DIR) / "install/Manual/qlt.ms");
+    // the words of a text, with its line breaks as blanks
+    auto words = [](std::string text) {
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        return text;
+    };
+    const std::string helpWords = words(help), guideWords = words(guide);
+    for (const std::string* text : {&helpWords, &guideWords}) {
+        for (const char* part :
+             {"Web Service Parameters", "Database, Web Service, Code Generation and Compilers",
+              "Classes &", "Custom Functions of the", "Complex Type Editor", "Code Snippet",
+              "Cancel", "files written so far", "README.md", "QUILLET_ADDRESS", "Tools/WSDLImp",
+              "no Java client", "Ctrl+C"})
+            EXPECT_NE(text->find(part), std::string::npos)
+                << part << " in the " << (text == &helpWords ? "help" : "guide");
+        EXPECT_EQ(text->find("not part of this version"), std::string::npos);
+        EXPECT_EQ(text->find("start Quillet again"), std::string::npos);
+    }
+    // every picture of the help ships beside it
+    int pictures = 0;
+    for (size_t at = 0; (at = help.find("<img src=\"", at)) != std::string::npos; ++pictures) {
+        at += 10;
+        const std::string picture = help.substr(at, help.find('"', at) - at);
+        EXPECT_TRUE(fs::is_regular_file(fs::path(QUILLET_BIN_DIR) / "Help" / picture)) << picture;
+    }
+    EXPECT_GE(pictures, 10);
+    // the guide's figures are in the PDF
+    int figures = 0;
+    for (size_t at = 0; (at = guide.find("\n.FIGURE ", at)) != std::string::npos; ++at)
+        ++figures;
+    const std::string pdf = fileText(fs::path(QUILLET_BIN_DIR) / "Manual/qlt.pdf");
+    int images = 0;
+    for (size_t at = 0; (at = pdf.find("/Subtype /Image", at)) != std::string::npos; ++at)
+        ++images;
+    EXPECT_GE(figures, 10);
+    EXPECT_EQ(images, figures);
 }
 
 }  // namespace

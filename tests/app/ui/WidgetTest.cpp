@@ -24,8 +24,11 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <fstream>
 
+#include "DesktopOpener.h"
 #include "ImageList.h"
+#include "ModalDialogs.h"
 #include "Quillet_u.h"
 #include "Skin.h"
 #include "UiTestSupport.h"
@@ -53,19 +56,6 @@ private:
     std::unique_ptr<QApplication> m_application;
 };
 const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-// Runs action on the next modal dialog as soon as it shows.
-void whenModalShows(std::function<void(QWidget*)> action) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        }
-    });
-    timer->start(10);
-}
 
 QStringList texts(const QTreeWidgetItem* parent) {
     QStringList list;
@@ -169,6 +159,127 @@ TEST_F(Forms, LoginDialogOffersItsServersAndHidesThePassword) {
     EXPECT_EQ(login->result(), QDialog::Rejected);
     EXPECT_EQ(login->edtUserID->text(), "ann-x");
     EXPECT_EQ(login->values().UserName, "ann");
+}
+
+// The focus starts in the first box still to fill, so that typed characters are not lost: the
+// password when --user preset the login name.
+TEST_F(Forms, LoginFocusesTheFirstBoxToFill) {
+    struct FocusCase {
+        const char* name;
+        uint8_t server;
+        const char* address;
+        const char* user;
+        std::function<QWidget*(TfrmLogin&)> expected;
+    };
+    const FocusCase cases[] = {
+        {"user preset", ServerTypes::PostgreSQL, "db.example", "ann",
+         [](TfrmLogin& l) { return l.edtPassword; }},
+        {"no user", ServerTypes::PostgreSQL, "db.example", "",
+         [](TfrmLogin& l) { return l.edtUserID; }},
+        {"no address", ServerTypes::MySQL, "", "ann", [](TfrmLogin& l) { return l.edtServerIP; }},
+        {"a SQLite file", ServerTypes::SQLite, "/tmp/x.db", "",
+         [](TfrmLogin& l) { return l.btnOK; }},
+    };
+    for (const FocusCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        login->values().serverTypeIndex = serverChoiceIndex(c.server);
+        login->values().serverIP = c.address;
+        login->values().userID = c.user;
+        login->values().password.clear();
+        login->loadEdits();
+        login->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(login));
+        // the box that has the focus whenever the dialog is the active window
+        EXPECT_EQ(login->focusWidget(), c.expected(*login));
+        login->hide();
+    }
+    // typed straight after the dialog shows, the password lands in its box
+    TfrmLogin fresh(window.get());
+    fresh.values().serverTypeIndex = serverChoiceIndex(ServerTypes::PostgreSQL);
+    fresh.values().userID = "ann";
+    fresh.loadEdits();
+    fresh.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fresh));
+    QApplication::processEvents();  // the activation's own events first, as for a user
+    QTest::keyClicks(QApplication::focusWidget(), "s3cret");
+    EXPECT_EQ(fresh.edtPassword->text(), "s3cret");
+}
+
+// A login cancelled at the start leaves Connect on (no other way to connect is left), and
+// Generate's tooltip says what it needs all along.
+TEST_F(Forms, CancelledLoginKeepsConnectAndGenerateSaysWhatToSelect) {
+    whenModalShows([this](QWidget* modal) {
+        ASSERT_EQ(modal, login);
+        QTest::mouseClick(login->btnCancel, Qt::LeftButton);
+    });
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->btnConnect->isEnabled(); }));
+    EXPECT_FALSE(window->btnGenerate->isEnabled());
+    EXPECT_TRUE(window->btnGenerate->toolTip().startsWith("Connect to a server"))
+        << window->btnGenerate->toolTip().toStdString();
+
+    whenModalShows([this](QWidget* modal) {
+        ASSERT_EQ(modal, login);
+        QTest::mouseClick(login->btnOK, Qt::LeftButton);
+    });
+    window->btnConnect->trigger();
+    ASSERT_EQ(window->tvSQLServer->topLevelItemCount(), 1);
+    EXPECT_FALSE(window->btnConnect->isEnabled());
+    EXPECT_EQ(window->btnGenerate->toolTip(),
+              "Select a database in the tree to generate its project.");
+    QTreeWidgetItem* database = window->tvSQLServer->topLevelItem(0)->child(0);
+    clickItem(window->tvSQLServer, database);
+    EXPECT_FALSE(window->btnGenerate->isEnabled());
+    EXPECT_TRUE(window->btnGenerate->toolTip().contains("Fix Database"));
+    clickItem(window->tvSQLServer, childItem(database, "customers"));
+    EXPECT_EQ(window->btnGenerate->toolTip(),
+              "Select the database main itself (not one of its tables or views) to generate its "
+              "project.");
+    backend->exec("CREATE VIEW \"Customer_Orders\" AS SELECT * FROM \"Customer Orders\"");
+    clickItem(window->tvSQLServer, database);
+    EXPECT_TRUE(window->btnGenerate->isEnabled());
+    EXPECT_TRUE(
+        window->btnGenerate->toolTip().startsWith("Generate a project for the database main"));
+}
+
+// Help (F1) and the User's Guide with no program to open them: a message box names the file,
+// whether xdg-open finds no program or is not installed at all.
+TEST_F(Forms, HelpWithoutAViewerSaysSoNamingTheFile) {
+    window->openDocumentHandler = openWithDesktop;
+    writeFile(folder / "Help/qlt.html", "<html></html>");
+    writeFile(folder / "Manual/qlt.pdf", "%PDF-1.4");
+    EXPECT_EQ(window->findChild<QAction*>("Help2")->shortcut(),
+              QKeySequence(QKeySequence::HelpContents));
+    TempDir tools;
+    std::ofstream(tools / "xdg-open")
+        << "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n";
+    fs::permissions(tools / "xdg-open", fs::perms::owner_all);
+    TempDir nothing;
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    struct HelpCase {
+        const char* action;
+        std::string file;
+        std::string path;  // where xdg-open is looked for
+        const char* detail;
+    } cases[] = {
+        {"Help2", (folder / "Help/qlt.html").string(), tools.path().string(),
+         "no method available"},
+        {"UserGuidePDF", (folder / "Manual/qlt.pdf").string(), tools.path().string(),
+         "a PDF viewer"},
+        {"Help2", (folder / "Help/qlt.html").string(), nothing.path().string(), "not found"},
+    };
+    for (const HelpCase& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + " " + c.path);
+        setenv("PATH", c.path.c_str(), 1);
+        QString shown;
+        acceptNextMessageBox(shown);
+        window->findChild<QAction*>(c.action)->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&shown] { return !shown.isEmpty(); }, 10000));
+        EXPECT_TRUE(shown.contains(QString::fromStdString("\"" + c.file + "\"")))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.contains(c.detail)) << shown.toStdString();
+    }
+    setenv("PATH", savedPath.c_str(), 1);
 }
 
 TEST_F(Forms, MainWindowConnectsListsAndFollowsTreeClicks) {
@@ -276,9 +387,10 @@ TEST_F(Forms, ColumnsViewShowsRowsAndSavesCsv) {
     chooser.answer = (folder / "products.csv").string();
     window->ColumnsView()->setFileChooser(&chooser);
     window->ColumnsView()->PopupMenu1->actions().first()->trigger();
-    EXPECT_EQ(fileText(folder / "products.csv").substr(0, 40),
-              "Field,Data Type, Length\r\nid,integer,4,\r\n");
-    EXPECT_EQ(columns->topLevelItem(0)->text(2), "4");  // the list reads 4 too
+    EXPECT_EQ(fileText(folder / "products.csv").substr(0, 48),
+              "Field,Data Type,Length,Comments\r\nid,integer,4,\r\n");
+    // the list keeps the lengths the server gave
+    EXPECT_EQ(columns->topLevelItem(0)->text(2), "0");
 }
 
 TEST_F(Forms, FixDialogListsCopiesAndFixes) {
@@ -339,12 +451,7 @@ TEST_F(Forms, AboutLinkThatDoesNotOpenSaysSo) {
     desktopOpens = false;
     about->show();
     QString shown;
-    whenModalShows([&shown](QWidget* modal) {
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            shown = box->text();
-            box->accept();
-        }
-    });
+    acceptNextMessageBox(shown);
     QTest::mouseClick(about->lblVersion, Qt::LeftButton);
     EXPECT_TRUE(shown.contains(QString::fromStdString((folder / "Help/home.html").string())))
         << shown.toStdString();

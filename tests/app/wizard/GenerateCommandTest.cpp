@@ -14,6 +14,7 @@
 #include "ProgramRunner.h"
 #include "RunTestSupport.h"
 #include "ShippedInstall.h"
+#include "ToolProcesses.h"
 
 using namespace quillet::test;
 namespace fs = std::filesystem;
@@ -68,26 +69,33 @@ TEST(GenerateCommand, WritesTheSampleProjectAndPrintsTheLog) {
     // without --tables, the entries that are never generated are named
     const std::string skipped =
         " (its name holds a blank; Fix Database makes an alias view without blanks for it)";
-    std::vector<std::string> expected = {"Saving user options ...",
-                                         "Skipped : Order Details" + skipped,
-                                         "Skipped : Customer Orders" + skipped};
+    // the log's lines, and whether each begins a step (notes keep the step's count)
+    std::vector<std::pair<std::string, bool>> expected = {
+        {"Saving user options ...", true},
+        {"Skipped : Order Details" + skipped, false},
+        {"Skipped : Customer Orders" + skipped, false}};
     for (const std::string& module : kSampleModules)
-        expected.push_back("Generating : (C++) " + module);
+        expected.emplace_back("Generating : (C++) " + module, true);
     for (const std::string& module : kSampleModules)
-        expected.push_back("Generating : (Delphi) " + module);
-    expected.push_back("Creating web service (C++) server code ...");
-    expected.push_back("Creating web service client C# code...");
+        expected.emplace_back("Generating : (Delphi) " + module, true);
+    expected.emplace_back("Creating web service (C++) server code ...", true);
+    expected.emplace_back("Creating web service client C# code...", true);
     // the sample's views have no primary key
-    expected.push_back("No primary key, so no operations by key in the service: product_list");
+    expected.emplace_back("No primary key, so no operations by key in the service: product_list",
+                          false);
     for (const std::string& module : kSampleModules)
-        expected.push_back("Generating : (Web Service) " + module);
-    expected.push_back("Finished code generation ...");
+        expected.emplace_back("Generating : (Web Service) " + module, true);
+    expected.emplace_back("Finished code generation ...", true);
     ASSERT_EQ(lines.size(), expected.size() + 1);
     EXPECT_EQ(lines[0].rfind("[1/20] --- Starting --- (", 0), 0u) << lines[0];
+    int position = 1;
     for (size_t i = 0; i < expected.size(); ++i) {
-        int position = std::min(static_cast<int>(i) + 2, maximum);
-        EXPECT_EQ(lines[i + 1], "[" + std::to_string(position) + "/" + std::to_string(maximum) +
-                                    "] " + expected[i]);
+        const auto& [text, step] = expected[i];
+        const bool last = i + 1 == expected.size();
+        if (step)
+            position = last ? maximum : std::min(position + 1, maximum - 1);
+        EXPECT_EQ(lines[i + 1],
+                  "[" + std::to_string(position) + "/" + std::to_string(maximum) + "] " + text);
     }
 
     const std::string project = output + "/Shop/";
@@ -112,7 +120,8 @@ TEST(GenerateCommand, WritesTheSampleProjectAndPrintsTheLog) {
     ProgramResult overwritten = cli({"--project", "Shop", "--output-folder", output, "--overwrite",
                                      "--tables", "customers,product_list"});
     EXPECT_EQ(overwritten.exitCode, 0) << overwritten.err;
-    EXPECT_NE(overwritten.out.find("[11/11] Finished code generation ..."), std::string::npos)
+    // two opening lines, three per entry, the server batch, the closing line
+    EXPECT_NE(overwritten.out.find("[10/10] Finished code generation ..."), std::string::npos)
         << overwritten.out;
     // the entries --tables names are the ones wanted: the others are not listed as skipped
     EXPECT_EQ(overwritten.out.find("Skipped :"), std::string::npos) << overwritten.out;
@@ -136,6 +145,34 @@ TEST(GenerateCommand, NoServiceLeavesTheWebServiceStepOut) {
          {"WebService/Server/ws_customers.CPP", "WebService/Server/ShopServiceConsole.CPP",
           "WebService/Server/ShopService_user_functions.CPP"})
         EXPECT_FALSE(fs::exists(project + file)) << file;
+}
+
+// Ctrl+C ends the running tool with what it started, and the command says so and what is left.
+TEST(GenerateCommand, CtrlCCancelsTheRunAndItsTool) {
+    RunInstallFolder install;
+    InstalledCli cli(install);
+    // the builder starts a child, says who they are, and presses Ctrl+C on the command
+    install.writeTool("quillet-make",
+                      "#!/bin/sh\nsleep 300 &\necho \"child $!\"\necho \"tool $$\"\n"
+                      "kill -INT $PPID\nwait\n");
+    ProgramResult result = cli({"--project", "Shop", "--output-folder", install.outputFolder(),
+                                "--compile-dll", "--show-compiler"});
+    EXPECT_EQ(result.exitCode, quillet::cli::kCancelledExitCode) << result.out << result.err;
+    ToolPids reported;
+    for (const std::string& line : outputLines(result.out))
+        reported.read(line.substr(line.find(' ') + 1));
+    ASSERT_EQ(reported.pids.size(), 2u) << result.out;
+    for (pid_t pid : reported.pids)
+        EXPECT_TRUE(processGone(pid)) << pid;
+    EXPECT_NE(result.out.find("] Code generation cancelled during \"Compiling project files "
+                              "...\"; the running tool was ended."),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("] The files written so far are left in " + install.outputFolder() +
+                              "/Shop/ ("),
+              std::string::npos);
+    EXPECT_EQ(result.out.find("Finished code generation"), std::string::npos);
+    EXPECT_EQ(result.out.find("Generating : (Delphi)"), std::string::npos);
 }
 
 TEST(GenerateCommand, ExitCodes) {
@@ -213,7 +250,8 @@ TEST(GenerateCommand, ColoursOnATerminalAndToolOutputWhenShown) {
     EXPECT_NE(text.find("[1/8] --- Starting"), std::string::npos) << text;
     EXPECT_NE(text.find("\033[32m[3/8] Generating : (C++) customers\033[0m\n"), std::string::npos);
     EXPECT_NE(text.find("\033[34m[4/8] Compiling project files ...\033[0m\n"), std::string::npos);
-    EXPECT_NE(text.find("[5/8] building " + install.outputFolder() + "/Shop/Shop.DSW\n"),
+    // the compile's own lines carry the step they belong to
+    EXPECT_NE(text.find("[4/8] building " + install.outputFolder() + "/Shop/Shop.DSW\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("\033[90m"), std::string::npos);
@@ -279,9 +317,9 @@ TEST(GenerateCommand, WritesTheSampleProjectTreeFromTheShippedTemplates) {
             expected.insert(file);
     }
     for (const char* file :
-         {"Shop.DEF", "Shop.DSP", "Shop.vcproj", "Shop.DSW", "Shop.sln", "Shop_VS2005.sln",
-          "Shop_VS60.DSW", "Shop_WebService.h", "ShopDoxyFile.CFG", "SRC/DELPHI/KT4Lib30.PAS",
-          "Help/HTML/Doxygen.png"})
+         {"README.md", "Shop.DEF", "Shop.DSP", "Shop.vcproj", "Shop.DSW", "Shop.sln",
+          "Shop_VS2005.sln", "Shop_VS60.DSW", "Shop_WebService.h", "ShopDoxyFile.CFG",
+          "SRC/DELPHI/KT4Lib30.PAS", "Help/HTML/Doxygen.png"})
         expected.insert(file);
     for (const char* module :
          {"customers", "orders", "products", "Order_Details_alias", "product_list"})
@@ -321,6 +359,61 @@ TEST(GenerateCommand, WritesTheSampleProjectTreeFromTheShippedTemplates) {
     EXPECT_EQ(readFile(project + "/SRC/INCLUDE/product_list.H").find("Insert("), std::string::npos);
     EXPECT_NE(readFile(project + "/SRC/INCLUDE/Order_Details_alias.H").find("Insert("),
               std::string::npos);
+
+    // the README: what is there, how to build, serve and call it; Doxygen's main page
+    const std::string readme = readFile(project + "/README.md");
+    for (const std::string& part :
+         {std::string("# Shop\r\n"), std::string("the database\r\n`main`"),
+          std::string("- `customers`: the class `Ccustomers` for the table `customers`"),
+          std::string("- `product_list`: the class `Cproduct_list` for the view `product_list`"),
+          std::string("Tools/quillet-make Shop.DSW /MAKE"),
+          std::string("cmake -S . -B build && cmake --build build"), std::string("QUILLET_ADDRESS"),
+          std::string("QUILLET_PASSWORD"),
+          std::string("build/bin/ShopServiceConsole 8080 127.0.0.1"),
+          std::string("header comment of `ShopServiceConsole.CPP`"),
+          std::string("ShopService.wsdl"), std::string("urn:ShopService")})
+        EXPECT_NE(readme.find(part), std::string::npos) << part;
+    EXPECT_EQ(readme.find("{{__"), std::string::npos);
+    const std::string doxyfile = readFile(project + "/ShopDoxyFile.CFG");
+    EXPECT_NE(doxyfile.find("USE_MDFILE_AS_MAINPAGE = \"" + project + "/README.md\""),
+              std::string::npos)
+        << doxyfile;
+    EXPECT_NE(doxyfile.find("STRIP_FROM_INC_PATH    = \"" + project + "/SRC/INCLUDE\""),
+              std::string::npos);
+    // Doxygen's pages: the README as the main page, includes as a user writes them
+    if (!fs::exists("/usr/bin/doxygen"))
+        return;
+    ProgramResult doxygen = runProgram("/usr/bin/doxygen", {project + "/ShopDoxyFile.CFG"});
+    ASSERT_EQ(doxygen.exitCode, 0) << doxygen.err;
+    EXPECT_NE(readFile(project + "/Help/HTML/index.html")
+                  .find("The data-access library and the web service ShopService"),
+              std::string::npos);
+    const std::string classPage = readFile(project + "/Help/HTML/classCcustomers.html");
+    EXPECT_NE(classPage.find("\">customers.H</a>&gt;"), std::string::npos);
+    EXPECT_EQ(classPage.find("/customers.H</a>"), std::string::npos);
+}
+
+// The Borland clients need a WSDL importer this platform does not ship: their red lines and the
+// command's output say so.
+TEST(GenerateCommand, ClientsThatCannotBeMadeSayWhy) {
+    RunInstallFolder fixture;
+    InstalledCli cli(fixture);
+    for (const char* batch :
+         {"GNPK_WSDL2Borland_PAS_Template.bat", "GNPK_WSDL2Borland_CPP_Template.bat"})
+        fixture.writeData(batch,
+                          readFile(std::string(QUILLET_SOURCE_DIR) + "/install/Data/" + batch));
+    ProgramResult run = cli({"--project", "Shop", "--output-folder", fixture.outputFolder(),
+                             "--tables", "customers", "--clients", "delphi,cppbuilder"});
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    const std::string importer = fixture.toolPath("WSDLImp");
+    for (const std::string& line :
+         {"] Error creating web service client Delphi ... (GenSoapDelphiClient: no WSDL importer "
+          "is installed (" +
+              importer + "); the Delphi client was not made)",
+          "] Error creating web service client C++ Builder ... (GenSoapCPPBuilderClient: no WSDL "
+          "importer is installed (" +
+              importer + "); the C++Builder client was not made)"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
 }
 
 }  // namespace

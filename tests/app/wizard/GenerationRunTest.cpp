@@ -20,7 +20,8 @@ std::set<std::string> untouchedArchiveFiles() {
 
 std::set<std::string> expectedTree(bool withTools) {
     std::set<std::string> files = untouchedArchiveFiles();
-    for (const char* file : {"Shop.DEF",
+    for (const char* file : {"README.md",
+                             "Shop.DEF",
                              "Shop.DSP",
                              "Shop.vcproj",
                              "Shop.DSW",
@@ -102,7 +103,7 @@ TEST_F(GenerationRunTest, WritesTheProjectTreeTheLogAndStartsTheTools) {
         {"Creating web service client C++.NET ...", C::Green},
         {"Creating web service client Delphi ...", C::Green},
         {"Creating web service client C++ Builder ...", C::Green},
-        {"No primary key, so no operations by key in the service: Customer, Orders", C::Gray},
+        {"No primary key, so no operations by key in the service: Customer, Orders", C::Black},
         {"Generating : (Web Service) Customer", C::Gray},
         {"Generating : (Web Service) Orders", C::Gray},
         {"Compiling web service console ...", C::Blue},
@@ -110,9 +111,16 @@ TEST_F(GenerationRunTest, WritesTheProjectTreeTheLogAndStartsTheTools) {
         {"Finished code generation ...", C::Blue},
     };
     EXPECT_EQ(h.observer.lines, expected);
-    // three lines per entry and five more: the bar is full before the end and stays so
-    EXPECT_EQ(h.observer.maximum, 3 * 2 + 5);
-    EXPECT_EQ(h.observer.position, 11);
+    // the steps: two opening lines, three per entry, the three compiles and the documents, the
+    // server and five client batches, the closing line; the bar is full at the end only
+    EXPECT_EQ(h.observer.maximum, 2 + 3 * 2 + 4 + 6 + 1);
+    EXPECT_EQ(h.observer.position, h.observer.maximum);
+    // every line but the two notes (the skipped entry, the entries without a key) is a step
+    EXPECT_EQ(h.observer.progress.size(), h.observer.lines.size() + 1 - 2);
+    for (size_t i = 1; i < h.observer.progress.size(); ++i)
+        EXPECT_EQ(h.observer.progress[i], std::min(static_cast<int>(i), h.observer.maximum - 1) +
+                                              (i + 1 == h.observer.progress.size() ? 1 : 0))
+            << i;
     EXPECT_EQ(h.observer.questions, 0);
     EXPECT_EQ(h.observer.clears, 1);
     EXPECT_EQ(h.observer.saves, 1);
@@ -136,11 +144,18 @@ TEST_F(GenerationRunTest, WritesTheProjectTreeTheLogAndStartsTheTools) {
         "\"" + make + "\" \"" + server + "ShopServiceCGI.DSW\" /MAKE",
     };
     EXPECT_EQ(h.tools.commandLines(), commands);
+    // hidden from the log, their output read for the progress panel and for error reasons
     for (const RecordingTools::Start& start : h.tools.starts) {
         EXPECT_TRUE(start.hide) << start.commandLine;
-        EXPECT_FALSE(start.withOutput) << start.commandLine;
+        EXPECT_TRUE(start.withOutput) << start.commandLine;
         EXPECT_EQ(start.result, 0u) << start.commandLine;
     }
+    // each tool runs with the bar showing that work goes on, its lines on the panel
+    EXPECT_EQ(h.observer.toolsRunning, 0);
+    EXPECT_EQ(h.observer.toolStarts, static_cast<int>(h.tools.starts.size()));
+    EXPECT_NE(std::find(h.observer.toolLines.begin(), h.observer.toolLines.end(),
+                        "building " + h.project() + "Shop.DSW"),
+              h.observer.toolLines.end());
     // after the server, C#, VB.NET, Delphi and C++ Builder batches; none after C++.NET
     EXPECT_EQ(h.pauses, std::vector<int>(5, 1500));
     EXPECT_EQ(h.file("made.txt"), h.project() + "Shop.DSW /MAKE\n");

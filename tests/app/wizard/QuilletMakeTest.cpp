@@ -34,6 +34,9 @@ TEST(QuilletMake, BuildsTheFoldersProjectAndKeepsItsOutput) {
     EXPECT_NE(log.find("building " + (dir / "Shop.DSW").string()), std::string::npos) << log;
     EXPECT_NE(log.find("quillet-make: Shop built"), std::string::npos) << log;
     EXPECT_EQ(result.out, log) << "the output reaches the caller as well";
+    // a project that does not read the workspace's name gets no warning about it
+    EXPECT_EQ(log.find("QUILLET_WORKSPACE"), std::string::npos) << log;
+    EXPECT_EQ(log.find("CMake Warning"), std::string::npos) << log;
     // a second build reuses the configured folder
     EXPECT_EQ(runProgram(kBuilder, {(dir / "Shop.DSW").string(), "/MAKE"}).exitCode, 0);
 }

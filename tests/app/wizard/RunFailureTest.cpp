@@ -1,5 +1,6 @@
-// What failures do to a run: a failed or missing tool adds its red line and the run goes on; an
-// exception ends the run with its message as a red line; a failed rewrite loses no file.
+// What failures do to a run: a failed or missing tool adds its red line with the reason and the
+// run goes on; an exception ends the run with its message as a red line; a failed rewrite loses
+// no file.
 #include <gtest/gtest.h>
 
 #include "RunTestSupport.h"
@@ -19,17 +20,21 @@ std::vector<ToolFailure> toolFailures() {
     return {
         {"MissingBuilder",
          [](RunHarness& h) { h.run->Settings.VisualCppPath = "/no/such/quillet-make"; },
-         {"Error compiling project files ...", "Error compiling web service ...",
-          "Error compiling web service ..."}},
+         {"Error compiling project files ... (cannot start /no/such/quillet-make: No such file "
+          "or directory)",
+          "Error compiling web service ... (cannot start /no/such/quillet-make: No such file or "
+          "directory)",
+          "Error compiling web service ... (cannot start /no/such/quillet-make: No such file or "
+          "directory)"}},
         {"FailingDoxygen",
          [](RunHarness& h) { h.install.writeTool("doxygen", "#!/bin/sh\nexit 1\n"); },
-         {"Error Compiling HTML help files ..."}},
+         {"Error Compiling HTML help files ... (exit code 1)"}},
         {"FailingServerBatch",
          [](RunHarness& h) {
              h.install.writeData("GNPK_GenSOAPServer_Template.bat",
                                  RunInstallFolder::exitingBatch(3));
          },
-         {"Error creating web service (C++) server code ...",
+         {"Error creating web service (C++) server code ... (exit code 3)",
           "Error processing <P>WebService/Server/ShopService.wsdl"}},
         {"FailingClientBatches",
          [](RunHarness& h) {
@@ -37,8 +42,9 @@ std::vector<ToolFailure> toolFailures() {
              h.install.writeData("GNPK_WSDL2Borland_PAS_Template.bat",
                                  "#!/bin/sh\necho 'no WSDL importer' >&2\nexit 1\n");
          },
-         {"Error creating web service client VB.NET ...",
-          "Error creating web service client Delphi ..."}},
+         // the line gives the reason: the batch's last line of output, else its exit code
+         {"Error creating web service client VB.NET ... (exit code 1)",
+          "Error creating web service client Delphi ... (no WSDL importer)"}},
     };
 }
 

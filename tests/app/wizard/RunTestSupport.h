@@ -40,6 +40,7 @@ public:
     void Progress(int max, int at) override {
         maximum = max;
         position = at;
+        progress.push_back(at);
     }
     bool ConfirmOverwrite(const std::string& folder) override {
         ++questions;
@@ -50,6 +51,17 @@ public:
     void ClearLog() override { ++clears; }
     void SaveUserOptions() override { ++saves; }
     void GenerationStarted() override { ++starts; }
+    void ToolRunning(bool running) override {
+        toolsRunning += running ? 1 : -1;
+        toolStarts += running ? 1 : 0;
+        if (onToolRunning)
+            onToolRunning(running);
+    }
+    void ToolLine(const std::string& text) override {
+        toolLines.push_back(text);
+        if (onToolLine)
+            onToolLine(text);
+    }
 
     std::vector<std::string> texts() const {
         std::vector<std::string> result;
@@ -65,13 +77,18 @@ public:
     }
 
     std::vector<LogLine> lines;
-    std::function<void(const std::string&)> onLine;
+    std::vector<int> progress;  // the positions, in order
+    std::vector<std::string> toolLines;
+    std::function<void(const std::string&)> onLine, onToolLine;
+    std::function<void(bool running)> onToolRunning;
+    int toolsRunning = 0, toolStarts = 0;
     bool answer = true;
     int maximum = -1, position = -1, questions = 0, messages = 0, clears = 0, saves = 0, starts = 0;
     std::string askedFor;
 };
 
-// Starts the tools for real through the data module and records each start.
+// Starts the tools for real through the data module (a cancel ends them) and records each
+// start.
 class RecordingTools : public ProcessRunner {
 public:
     struct Start {
@@ -83,6 +100,12 @@ public:
     uint32_t RunProcess(const std::string& commandLine, bool hide, bool wait,
                         const ToolOutput& output) override {
         uint32_t result = m_real.RunProcess(commandLine, hide, wait, output);
+        starts.push_back({commandLine, hide, static_cast<bool>(output), result});
+        return result;
+    }
+    uint32_t RunTool(const std::string& commandLine, bool hide, const ToolOutput& output,
+                     const std::atomic<bool>& cancel) override {
+        uint32_t result = m_real.RunTool(commandLine, hide, output, cancel);
         starts.push_back({commandLine, hide, static_cast<bool>(output), result});
         return result;
     }

@@ -2,6 +2,9 @@
 // interlocks, the table list with its Select and naming menus, the Replace dialog, the pickers.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include "FolderAccess.h"
 #include "WizardTestSupport.h"
 
 using namespace quillet::test;
@@ -64,8 +67,9 @@ TEST(WizardPages, OptionsStartCheckedAndOutliveAShowing) {
     WizardHarness h;
     const GenerationOptions& o = h.wizard->Options();
     EXPECT_TRUE(o.CppSample && o.Delphi && o.DelphiSample && o.CGIWebService);
-    for (bool client : o.ServiceClients)
-        EXPECT_TRUE(client);
+    // every client but Java, which nothing makes on this platform
+    for (size_t client = 0; client < ServiceClientItem::Count; ++client)
+        EXPECT_EQ(o.ServiceClients[client], client != ServiceClientItem::Java) << client;
     EXPECT_FALSE(o.CompileDLL || o.CompileWebService || o.CompileHelp || o.ShowCompiler);
     h.wizard->Options().CompileDLL = true;
     h.wizard->FormShow();
@@ -245,22 +249,68 @@ TEST(WizardPages, PickersOfferTheToolsAndKeepTheEditOnCancel) {
     };
     for (const PickerCase& c : cases) {
         WizardHarness h;
-        h.wizard->Values().*c.edit = "/opt/tools/current";
+        const std::string tools = h.install.path() + "tools";
+        std::filesystem::create_directories(tools + "/current");
+        h.wizard->Values().*c.edit = tools + "/current";
         h.host.pickedPath.reset();
         (h.wizard.get()->*c.handler)();
-        EXPECT_EQ(h.wizard->Values().*c.edit, "/opt/tools/current") << c.name;
+        EXPECT_EQ(h.wizard->Values().*c.edit, tools + "/current") << c.name;
         const ScriptedHost::FileRequest& request = h.host.fileRequests.back();
         if (c.fileName) {
             EXPECT_EQ(request.filter, "All files (*)") << c.name;
             EXPECT_EQ(request.fileName, c.fileName) << c.name;
-            EXPECT_EQ(request.initialFolder, "/opt/tools") << c.name;
+            EXPECT_EQ(request.initialFolder, tools) << c.name;
         } else {
-            EXPECT_EQ(request.initialFolder, "/opt/tools/current") << c.name;
+            EXPECT_EQ(request.initialFolder, tools + "/current") << c.name;
         }
         h.host.pickedPath = "/usr/local/bin/chosen";
         (h.wizard.get()->*c.handler)();
         EXPECT_EQ(h.wizard->Values().*c.edit, "/usr/local/bin/chosen") << c.name;
     }
+}
+
+// A remembered folder that is gone, not a folder, in the kernel's /proc, or (for the output
+// folder) not one the program can write in opens the picker in the home folder instead.
+TEST(WizardPages, PickersStartInTheHomeFolderForAFolderTheyCannotUse) {
+    struct StartCase {
+        const char* name;
+        std::string remembered;
+        bool outputFolder;  // else the GraphViz folder
+        bool startsThere;
+    };
+    WizardHarness h;
+    const std::string readOnly = h.install.path() + "read-only";
+    std::filesystem::create_directory(readOnly);
+    std::filesystem::permissions(
+        readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    // root writes anywhere: a read-only folder then still counts as writable
+    const bool root = ::geteuid() == 0;
+    const StartCase cases[] = {
+        {"writable output folder", h.install.outputFolder(), true, true},
+        {"output folder in /proc", "/proc", true, false},
+        {"output folder in /proc/self", "/proc/self/", true, false},
+        {"missing output folder", h.install.path() + "gone", true, false},
+        {"output folder that is a file", h.install.dataPath("GNPK_Template.CPP"), true, false},
+        {"read-only output folder", readOnly, true, root},
+        {"read-only GraphViz folder", readOnly, false, true},
+        {"GraphViz folder in /proc", "/proc/1", false, false},
+        {"GraphViz folder in /sys", "/sys", false, false},
+        {"no GraphViz folder", "", false, false},
+    };
+    std::filesystem::create_directories(h.install.outputFolder());
+    const std::string home = quillet::homeFolder();
+    for (const StartCase& c : cases) {
+        std::string WizardValues::*edit =
+            c.outputFolder ? &WizardValues::ProjectPath : &WizardValues::GraphViz;
+        h.wizard->Values().*edit = c.remembered;
+        if (c.outputFolder)
+            h.wizard->btnOutPathClick();
+        else
+            h.wizard->btnGraphvizClick();
+        EXPECT_EQ(h.host.fileRequests.back().initialFolder, c.startsThere ? c.remembered : home)
+            << c.name;
+    }
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_all);
 }
 
 TEST(WizardPages, ComplexTypeEditorButtonCallsTheHost) {

@@ -71,9 +71,10 @@ TEST(WizardRun, OkWritesTheProjectAndEndsFinished) {
               log.end());
     EXPECT_EQ(h.host.shownLog, log);
     EXPECT_EQ(h.wizard->ProgressPanelText(), "Finished code generation ...");
-    // two entries: 3 * 2 + 5, and the run's lines fill it
-    EXPECT_EQ(h.wizard->ProgressMaximum(), 11);
-    EXPECT_EQ(h.wizard->ProgressPosition(), 11);
+    // two entries: the opening lines, three steps each, the server and five client batches, the
+    // closing line; the run's steps fill it
+    EXPECT_EQ(h.wizard->ProgressMaximum(), 2 + 3 * 2 + 6 + 1);
+    EXPECT_EQ(h.wizard->ProgressPosition(), h.wizard->ProgressMaximum());
 
     EXPECT_TRUE(std::filesystem::exists(h.project() + "SRC/CPP/Customer.CPP"));
     EXPECT_TRUE(std::filesystem::exists(h.project() + "SRC/CPP/Order_LINE_item.CPP"));
@@ -81,10 +82,11 @@ TEST(WizardRun, OkWritesTheProjectAndEndsFinished) {
     EXPECT_EQ(h.wizard->ProjectFolder(), h.project());
     EXPECT_EQ(h.host.closes, 0);
 
-    // Close ends the dialog; the next showing brings the settings pages back, and the Progress
-    // tab stays
+    // Close ends the dialog without a question (the run saved the settings); the next showing
+    // brings the settings pages back, and the Progress tab stays
     h.wizard->btnCancelClick();
     EXPECT_EQ(h.host.closes, 1);
+    EXPECT_TRUE(h.host.questions.empty());
     EXPECT_EQ(h.wizard->ProgressPosition(), 0);
     h.wizard->FormShow();
     EXPECT_EQ(visibleTabs(*h.wizard), (std::vector<bool>{true, true, true, true, true, true}));
@@ -124,8 +126,10 @@ struct CancelCase {
     bool closes;
 };
 
+// Cancel during a run asks; Yes stops the run, whose log then says what is left, and the dialog
+// stays on that log; No lets the run go on.
 TEST(WizardRun, CancelDuringTheRun) {
-    const CancelCase cases[] = {{"Yes stops the run and closes once it returns", true, true},
+    const CancelCase cases[] = {{"Yes stops the run and shows what is left", true, false},
                                 {"No keeps the run and the dialog", false, false}};
     for (const CancelCase& c : cases) {
         WizardHarness h;
@@ -143,7 +147,18 @@ TEST(WizardRun, CancelDuringTheRun) {
         EXPECT_EQ(h.host.questions[0].text,
                   "Are you sure you want to cancel the code generation process?");
         EXPECT_EQ(h.wizard->LastRun()->cancelled, c.answer) << c.name;
-        EXPECT_EQ(h.wizard->Log().back().text, "Finished code generation ...") << c.name;
+        EXPECT_EQ(h.wizard->LastRun()->end, c.answer ? RunEnd::Cancelled : RunEnd::Finished);
+        if (c.answer) {
+            const std::vector<WizardLogLine>& log = h.wizard->Log();
+            ASSERT_GE(log.size(), 2u);
+            EXPECT_EQ(log[log.size() - 2].text,
+                      "Code generation cancelled during \"Generating : (C++) Customer\".");
+            EXPECT_EQ(
+                log.back().text.rfind("The files written so far are left in " + h.project(), 0), 0u)
+                << log.back().text;
+        } else {
+            EXPECT_EQ(h.wizard->Log().back().text, "Finished code generation ...") << c.name;
+        }
         bool secondEntry = false;
         for (const WizardLogLine& line : h.wizard->Log())
             secondEntry = secondEntry || line.text == "Generating : (C++) Order_LINE_item";
@@ -152,6 +167,96 @@ TEST(WizardRun, CancelDuringTheRun) {
         EXPECT_EQ(h.wizard->CloseCaption(), std::string("&Close")) << c.name;
         EXPECT_FALSE(h.wizard->Log().empty()) << "the log stays: " << c.name;
     }
+}
+
+// While a tool of the run works, the bar shows that work goes on and the panel shows the
+// tool's latest line.
+TEST(WizardRun, ARunningToolShowsItsLinesAndABusyBar) {
+    WizardHarness h;
+    h.showForProject();
+    h.wizard->Options().CompileDLL = true;
+    std::vector<std::string> panelWhileBusy;
+    h.host.onStateChanged = [&] {
+        if (h.wizard->ToolRunning())
+            panelWhileBusy.push_back(h.wizard->ProgressPanelText());
+    };
+    h.wizard->dispatch([&] { h.wizard->btnOKClick(); });
+    EXPECT_NE(std::find(panelWhileBusy.begin(), panelWhileBusy.end(),
+                        "building " + h.project() + "Shop.DSW"),
+              panelWhileBusy.end())
+        << testing::PrintToString(panelWhileBusy);
+    EXPECT_FALSE(h.wizard->ToolRunning());
+    // the compile is a step of the bar
+    EXPECT_EQ(h.wizard->ProgressMaximum(), 2 + 3 * 3 + 1 + 6 + 1);
+    EXPECT_EQ(h.wizard->ProgressPosition(), h.wizard->ProgressMaximum());
+}
+
+// An output folder the program cannot write in is told before the run starts, in one message.
+TEST(WizardRun, AnOutputFolderThatCannotBeWrittenIsToldBeforeTheRun) {
+    WizardHarness h;
+    h.showForProject();
+    h.wizard->Values().ProjectPath = "/proc";
+    h.wizard->dispatch([&] { h.wizard->btnOKClick(); });
+    ASSERT_EQ(h.host.errors.size(), 1u);
+    EXPECT_EQ(h.host.errors[0].rfind("The output folder \"/proc\" cannot be written", 0), 0u)
+        << h.host.errors[0];
+    EXPECT_TRUE(h.wizard->Log().empty());
+    EXPECT_FALSE(std::filesystem::exists(h.settingsFile()));
+    EXPECT_TRUE(h.wizard->TabVisible(WizardPage::Project));
+    EXPECT_TRUE(h.wizard->OkEnabled());
+}
+
+// Escape and Cancel ask before they throw away what was typed or ticked since the showing.
+TEST(WizardRun, ClosingWithUnsavedChangesAsks) {
+    struct CloseCase {
+        const char* name;
+        std::function<void(WizardHarness&)> change;  // nullptr: nothing changed
+        bool answer;
+        bool closes;
+    };
+    const CloseCase cases[] = {
+        {"unchanged", nullptr, false, true},
+        {"an edit, kept", [](WizardHarness& h) { h.wizard->Values().Author = "Ann"; }, false,
+         false},
+        {"an edit, thrown away", [](WizardHarness& h) { h.wizard->Values().Author = "Ann"; }, true,
+         true},
+        {"a tick",
+         [](WizardHarness& h) { h.wizard->lvTablesCheckboxClick(h.rowOf("Orders"), false); }, false,
+         false},
+        {"a name", [](WizardHarness& h) { h.wizard->CapitalizeAllClick(); }, false, false},
+    };
+    for (const CloseCase& c : cases) {
+        WizardHarness h;
+        ASSERT_TRUE(h.wizard->dispatch([&] { h.wizard->FormShow(); }));
+        EXPECT_FALSE(h.wizard->HasUnsavedChanges()) << c.name;
+        if (c.change)
+            c.change(h);
+        h.host.answers = {c.answer};
+        h.wizard->btnCancelClick();
+        EXPECT_EQ(h.host.questions.size(), c.change ? 1u : 0u) << c.name;
+        if (c.change) {
+            EXPECT_EQ(h.host.questions[0].caption, "Unsaved Changes");
+            EXPECT_EQ(h.host.questions[0].text.rfind("Close the wizard and lose your changes?", 0),
+                      0u);
+        }
+        EXPECT_EQ(h.host.closes, c.closes ? 1 : 0) << c.name;
+    }
+}
+
+// OK's tooltip says what it needs; the "Custom Functions" group names the project whose
+// functions it lists.
+TEST(WizardRun, OkHintAndTheCustomFunctionsTitle) {
+    WizardHarness h;
+    ASSERT_TRUE(h.wizard->dispatch([&] { h.wizard->FormShow(); }));
+    h.wizard->edtProjectChange("");
+    EXPECT_EQ(h.wizard->OkHint(), "Type a project name on the Project page first.");
+    EXPECT_EQ(h.wizard->CustomFunctionsTitle(), "Custom Functions");
+    h.wizard->edtProjectChange("Shop");
+    EXPECT_EQ(h.wizard->CustomFunctionsTitle(), "Custom Functions of the project Shop");
+    h.wizard->None1Click();
+    EXPECT_EQ(h.wizard->OkHint(), "Tick at least one table or view on the Database page.");
+    h.wizard->All1Click();
+    EXPECT_EQ(h.wizard->OkHint(), "Write the project into the output folder (the Enter key).");
 }
 
 struct RefusedCase {

@@ -58,7 +58,11 @@ public:
     void loadFunctionList(const std::string& projectName) override {
         functionLists.push_back(projectName);
     }
-    void stateChanged() override { ++stateChanges; }
+    void stateChanged() override {
+        ++stateChanges;
+        if (onStateChanged)
+            onStateChanged();
+    }
     void appendLogLine(const std::string& text, LogColour colour) override {
         shownLog.push_back({text, colour});
         if (onLine)
@@ -78,6 +82,7 @@ public:
     std::optional<std::string> pickedPath, typedText;
     std::function<bool()> replaceDialog;
     std::function<void(const std::string&)> onLine;
+    std::function<void()> onStateChanged;
     std::vector<std::string> functionLists;
     std::vector<WizardLogLine> shownLog;
     int complexEditors = 0, stateChanges = 0, messages = 0, closes = 0, terminations = 0;

@@ -7,12 +7,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFileDialog>
+#include <QFileIconProvider>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSemaphore>
@@ -30,8 +33,12 @@
 
 #include "../database/DataModuleTestSupport.h"
 #include "CheckedGenerator.h"
+#include "CustomFunctionsPanel.h"
+#include "FolderAccess.h"
 #include "LoginValues.h"
+#include "ModalDialogs.h"
 #include "Quillet_u.h"
+#include "ToolProcesses.h"
 #include "WizardTestSupport.h"
 #include "frmAbout_u.h"
 #include "frmLogin_u.h"
@@ -147,6 +154,9 @@ TEST_F(WizardDialog, PagesCaptionsAndDefaults) {
     EXPECT_EQ(visibleTabs(*wizard), (std::vector<bool>{true, false, false, false, false, false}));
     EXPECT_FALSE(wizard->btnOK->isEnabled());
     EXPECT_EQ(wizard->btnOK->text(), "&OK");
+    // Enter presses OK; while it is off its tooltip says what it needs
+    EXPECT_TRUE(wizard->btnOK->isDefault());
+    EXPECT_EQ(wizard->btnOK->toolTip(), "Type a project name on the Project page first.");
     EXPECT_EQ(wizard->btnCancel->text(), "&Cancel");
     EXPECT_EQ(wizard->edtProjectPath->text().toStdString() + "/", install.path());
     EXPECT_TRUE(wizard->edtProjectPath->isReadOnly());
@@ -173,12 +183,20 @@ TEST_F(WizardDialog, PagesCaptionsAndDefaults) {
                            wizard->cbShowCompiler})
         EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
     QStringList clients;
-    for (int i = 0; i < wizard->lbServiceClients->count(); ++i) {
+    for (int i = 0; i < wizard->lbServiceClients->count(); ++i)
         clients << wizard->lbServiceClients->item(i)->text();
-        EXPECT_EQ(wizard->lbServiceClients->item(i)->checkState(), Qt::Checked);
-    }
     EXPECT_EQ(clients, (QStringList{"C#", "VB (.NET)", "C++(.NET)", "Borland Delphi",
                                     "Borland C++ Builder", "Java"}));
+    // every client ticked but Java, which nothing makes here: its box is off and says why
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(wizard->lbServiceClients->item(i)->checkState(), Qt::Checked) << i;
+        EXPECT_TRUE(wizard->lbServiceClients->item(i)->flags() & Qt::ItemIsEnabled) << i;
+    }
+    QListWidgetItem* java = wizard->lbServiceClients->item(5);
+    EXPECT_EQ(java->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(java->flags() & Qt::ItemIsEnabled);
+    EXPECT_EQ(java->toolTip(), "No Java client is generated on this platform.");
+    EXPECT_TRUE(wizard->lbServiceClients->item(3)->toolTip().contains("Tools/WSDLImp"));
 
     // the table list: ID with its check box, names, read-only cells, the key in the row's data
     QStringList headers;
@@ -298,6 +316,10 @@ TEST_F(WizardDialog, NamingMenuSelectMenuAndReplaceDialog) {
 }
 
 TEST_F(WizardDialog, RunFromOkFillsTheColouredLogAndEndsWithClose) {
+    // the shipped Delphi client batch, which needs a WSDL importer this install lacks
+    install.writeData("GNPK_WSDL2Borland_PAS_Template.bat",
+                      readFile(std::string(QUILLET_SOURCE_DIR) +
+                               "/install/Data/GNPK_WSDL2Borland_PAS_Template.bat"));
     showDialog();
     fillProject();
     // the pauses after the tools are short here; the window is watched while the run works
@@ -324,7 +346,8 @@ TEST_F(WizardDialog, RunFromOkFillsTheColouredLogAndEndsWithClose) {
     EXPECT_EQ(wizard->PageControl->currentIndex(), 5);
     EXPECT_EQ(wizard->btnCancel->text(), "&Close");
     EXPECT_FALSE(wizard->btnOK->isEnabled());
-    EXPECT_EQ(wizard->ProgressBar->maximum(), 3 * 5 + 5);
+    // the steps: the opening lines, three per entry, the server and five client batches, the end
+    EXPECT_EQ(wizard->ProgressBar->maximum(), 2 + 3 * 5 + 6 + 1);
     EXPECT_EQ(wizard->ProgressBar->value(), wizard->ProgressBar->maximum());
     EXPECT_EQ(wizard->pnlProgress->text(), "Finished code generation ...");
 
@@ -343,6 +366,12 @@ TEST_F(WizardDialog, RunFromOkFillsTheColouredLogAndEndsWithClose) {
     for (const auto& line : expected)
         EXPECT_EQ(colourOfLine(wizard->reProgress, line.text), line.colour) << line.text;
     EXPECT_EQ(wizard->reProgress->document()->lastBlock().text(), "Finished code generation ...");
+    // the red line of the Delphi client says why
+    const QString delphiError = QString::fromStdString(
+        "Error creating web service client Delphi ... (GenSoapDelphiClient: no WSDL importer is "
+        "installed (" +
+        install.toolPath("WSDLImp") + "); the Delphi client was not made)");
+    EXPECT_EQ(colourOfLine(wizard->reProgress, delphiError), QColor(255, 0, 0));
 
     const std::string project = install.outputFolder() + "/Shop/";
     for (const QString& module : kSampleEntries)
@@ -383,21 +412,31 @@ TEST_F(WizardDialog, SettingsThatCannotBeSavedEndTheRunOnTheWorkerThread) {
     EXPECT_FALSE(fs::exists(install.outputFolder() + "/Shop"));
 }
 
-TEST_F(WizardDialog, CancelDuringTheRunStopsItAndClosesTheDialog) {
+// Cancel during a compile: the compile and what it started are gone within 5 s, the log says
+// that the run was cancelled and which files are left, and the dialog stays on that log. While
+// the compile runs the bar shows that work goes on.
+TEST_F(WizardDialog, CancelDuringACompileEndsItAndSaysWhatIsLeft) {
     showDialog();
     fillProject();
-    // the run waits in its first pause until the test has pressed Cancel
-    QSemaphore cancelPressed;
-    wizard->controller().RunSleep = [&](int) { cancelPressed.acquire(); };
-    bool pressed = false;
+    install.writeTool("long-make", longRunningTool(true));
+    wizard->controller().Values().MSDEV = install.toolPath("long-make");
+    wizard->controller().Options().CompileDLL = true;
+    // the compile's lines in the log, where the test reads its process ids
+    wizard->controller().Options().ShowCompiler = true;
+    wizard->controller().RunSleep = [](int) {};
+    ToolPids reported;
+    bool pressed = false, busyBar = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (pressed || !hasLine(wizard->reProgress, "Creating web service (C++) server code ..."))
+        for (QTextBlock block = wizard->reProgress->document()->begin(); block.isValid();
+             block = block.next())
+            reported.read(block.text().toStdString());
+        busyBar =
+            busyBar || (wizard->controller().ToolRunning() && wizard->ProgressBar->maximum() == 0);
+        if (pressed || !reported.toolReported)
             return;
         pressed = true;
         QTest::mouseClick(wizard->btnCancel, Qt::LeftButton);
-        EXPECT_TRUE(wizard->isVisible()) << "closed only once the run has returned";
-        cancelPressed.release(100);
     });
     watch.start(5);
     QTest::mouseClick(wizard->btnOK, Qt::LeftButton);
@@ -407,24 +446,114 @@ TEST_F(WizardDialog, CancelDuringTheRunStopsItAndClosesTheDialog) {
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0],
               "Cancel Operation: Are you sure you want to cancel the code generation process?");
-    EXPECT_FALSE(wizard->isVisible());
-    EXPECT_TRUE(wizard->controller().LastRun()->cancelled);
-    EXPECT_EQ(wizard->reProgress->document()->lastBlock().text(), "Finished code generation ...");
-    EXPECT_FALSE(hasLine(wizard->reProgress, "Generating : (Web Service) customers"));
+    EXPECT_TRUE(busyBar);
+    ASSERT_EQ(reported.pids.size(), 2u);
+    for (pid_t pid : reported.pids)
+        EXPECT_TRUE(QTest::qWaitFor([pid] { return processGone(pid); }, 5000)) << pid;
+    EXPECT_TRUE(wizard->isVisible()) << "the dialog stays on the log";
+    EXPECT_EQ(wizard->controller().LastRun()->end, RunEnd::Cancelled);
+    EXPECT_TRUE(hasLine(wizard->reProgress,
+                        "Code generation cancelled during \"Compiling project files ...\"; the "
+                        "running tool was ended."));
+    const QString last = wizard->reProgress->document()->lastBlock().text();
+    EXPECT_TRUE(last.startsWith(QString::fromStdString("The files written so far are left in " +
+                                                       install.outputFolder() + "/Shop/")))
+        << last.toStdString();
+    EXPECT_FALSE(hasLine(wizard->reProgress, "Finished code generation ..."));
+    EXPECT_FALSE(hasLine(wizard->reProgress, "Generating : (Delphi) customers"));
     EXPECT_EQ(wizard->btnCancel->text(), "&Close");
+    EXPECT_NE(wizard->ProgressBar->maximum(), 0);
+    QTest::mouseClick(wizard->btnCancel, Qt::LeftButton);
+    EXPECT_FALSE(wizard->isVisible());
 }
 
-// Runs action on the next modal dialog as soon as it shows.
-void whenModalShows(std::function<void(QWidget*)> action) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        }
+// Escape (and Cancel, and the window's close button) asks before it throws away changes.
+TEST_F(WizardDialog, EscapeAsksBeforeThrowingAwayChanges) {
+    showDialog();
+    QTest::keyClick(wizard.get(), Qt::Key_Escape);
+    EXPECT_TRUE(questions.empty());
+    EXPECT_FALSE(wizard->isVisible()) << "nothing changed: it closes at once";
+
+    showDialog();
+    wizard->edtProject->setFocus();
+    QTest::keyClicks(wizard->edtProject, "Shop");
+    answer = false;
+    QTest::keyClick(wizard.get(), Qt::Key_Escape);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].rfind("Unsaved Changes: Close the wizard and lose your changes?", 0),
+              0u);
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_EQ(wizard->edtProject->text(), "Shop");
+    answer = true;
+    QTest::mouseClick(wizard->btnCancel, Qt::LeftButton);
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_FALSE(wizard->isVisible());
+}
+
+// Enter in a box of the pages, the service name or the custom functions' list, presses OK, never
+// the Complex Type Editor's button.
+TEST_F(WizardDialog, EnterPressesOk) {
+    int complexEditors = 0;
+    auto* panel = new quillet::wizard::CustomFunctionsPanel(
+        [] { return std::vector<std::string>{}; }, [&](const std::string&) { ++complexEditors; });
+    wizard->embedCustomFunctionsPanel(panel);
+    wizard->complexTypeEditor = [&] { ++complexEditors; };
+    showDialog();
+    fillProject();
+    // a service name OK refuses: its message shows that OK was pressed, and nothing is written
+    wizard->controller().Values().ServiceName = "Shop Service";
+    int okClicks = 0;
+    QObject::connect(wizard->btnOK, &QPushButton::clicked, [&] { ++okClicks; });
+    std::vector<QString> messages;
+    for (QWidget* target : {static_cast<QWidget*>(wizard->edtServiceName),
+                            static_cast<QWidget*>(panel->functionList())}) {
+        wizard->PageControl->setCurrentWidget(wizard->PageControl->widget(2));
+        target->setFocus();
+        QString message;
+        acceptNextMessageBox(message);
+        QTest::keyClick(target, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !message.isEmpty(); }));
+        messages.push_back(message);
+    }
+    EXPECT_EQ(okClicks, 2);
+    EXPECT_EQ(complexEditors, 0);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[0].contains("The service name \"Shop Service\""))
+        << messages[0].toStdString();
+    EXPECT_EQ(wizard->gbCustom->title(), "Custom Functions of the project Shop");
+    EXPECT_FALSE(fs::exists(install.outputFolder() + "/Shop"));
+}
+
+// A remembered output folder in /proc opens the picker in the home folder, with icons that do
+// not read the files; OK with that folder says in one message that it cannot be written.
+TEST_F(WizardDialog, AnOutputFolderInProcIsNotUsed) {
+    showDialog();
+    wizard->edtProject->setFocus();
+    QTest::keyClicks(wizard->edtProject, "Shop");
+    wizard->controller().Values().ProjectPath = "/proc";
+    QString startFolder, pictureType;
+    whenModalShows([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        startFolder = dialog->directory().absolutePath();
+        // a file whose name says picture but holds text: typed by its kind alone, never read
+        const QString file = QString::fromStdString(install.path() + "not-a-picture.png");
+        QFile(file).open(QIODevice::WriteOnly);
+        pictureType = dialog->iconProvider()->type(QFileInfo(file));
+        dialog->reject();
     });
-    timer->start(10);
+    QTest::mouseClick(wizard->btnOutPath, Qt::LeftButton);
+    EXPECT_EQ(startFolder, QString::fromStdString(quillet::homeFolder()));
+    EXPECT_EQ(pictureType, "File");
+    EXPECT_EQ(wizard->edtProjectPath->text(), "/proc");
+
+    QString message;
+    acceptNextMessageBox(message);
+    QTest::mouseClick(wizard->btnOK, Qt::LeftButton);
+    EXPECT_TRUE(message.startsWith("The output folder \"/proc\" cannot be written"))
+        << message.toStdString();
+    EXPECT_TRUE(wizard->reProgress->document()->isEmpty());
+    EXPECT_TRUE(wizard->btnOK->isEnabled());
 }
 
 TEST(WizardInMainWindow, GenerateOpensTheWizardForTheSelectedDatabase) {
