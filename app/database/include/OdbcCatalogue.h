@@ -70,6 +70,7 @@ private:
     bool m_hasCatalogues = false;
     std::string m_searchEscape;  // the driver's escape for '_' and '%' in pattern arguments
     std::string m_identifierQuote;
+    bool m_sqlite = false;  // SQLite's driver lists SQLite's own tables as tables
 };
 
 }  // namespace quillet::database

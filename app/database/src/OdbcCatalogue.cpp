@@ -202,6 +202,7 @@ OdbcCatalogue::OdbcCatalogue(const std::string& source, const std::string& user,
     m_identifierQuote = infoText(h.dbc, SQL_IDENTIFIER_QUOTE_CHAR);
     if (m_identifierQuote == " ")
         m_identifierQuote.clear();
+    m_sqlite = strcasecmp(infoText(h.dbc, SQL_DBMS_NAME).c_str(), "SQLite") == 0;
 }
 
 OdbcCatalogue::~OdbcCatalogue() = default;
@@ -247,6 +248,9 @@ std::vector<CatalogueEntry> OdbcCatalogue::tablesAndViews(const std::string& dat
     while (statement.next()) {
         const std::string type = statement.textOr(4);
         CatalogueEntry entry{statement.textOr(3), 'T'};
+        // names that begin so are SQLite's own (sqlite_sequence, sqlite_stat1)
+        if (m_sqlite && strncasecmp(entry.name.c_str(), "sqlite_", 7) == 0)
+            continue;
         if (strcasecmp(type.c_str(), "VIEW") == 0) {
             entry.kind = 'V';
             views.push_back(std::move(entry));
