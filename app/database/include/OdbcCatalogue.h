@@ -44,8 +44,8 @@ public:
 
     // Whether the driver names catalogues (databases); SQLite's does not.
     bool hasCatalogues() const { return m_hasCatalogues; }
-    // The catalogue the connection is in; for a driver without catalogues "main", the one
-    // database such a source has.
+    // The catalogue the connection is in ("" when the driver cannot tell); for a driver without
+    // catalogues "main", the one database such a source has.
     std::string currentDatabase();
     // The catalogues, or the one database of a driver without them.
     std::vector<std::string> databases();
@@ -62,8 +62,7 @@ private:
     std::vector<CatalogueColumn> listColumns(const std::string& database, const std::string& table,
                                              bool& identityListed);
     // Marks the columns a query of the table describes as SQL_DESC_AUTO_UNIQUE_VALUE.
-    void markAutoUniqueColumns(const std::string& database, const std::string& table,
-                               std::vector<CatalogueColumn>& columns);
+    void markAutoUniqueColumns(const std::string& table, std::vector<CatalogueColumn>& columns);
 
     struct Handles;
     std::unique_ptr<Handles> m_handles;

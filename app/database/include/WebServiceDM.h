@@ -109,6 +109,7 @@ private:
     std::string m_catalogueText;  // the connection text m_catalogue was opened with
     std::string m_catalogueUser, m_cataloguePassword;
     std::string m_sourceAddress, m_sourceDatabase;  // sourceDatabase's answer and its address
+    bool m_sourceKnown = false;
     std::string m_keysDatabase;  // the database m_keys belongs to; empty: none listed
     std::map<std::string, TableKeys> m_keys;
 };

@@ -4,6 +4,7 @@
 #include <sqlext.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <optional>
@@ -212,10 +213,12 @@ std::string OdbcCatalogue::currentDatabase() {
         return "main";
     char name[1024] = {};
     SQLINTEGER length = 0;
-    checkCall(
-        SQLGetConnectAttr(m_handles->dbc, SQL_ATTR_CURRENT_CATALOG, name, sizeof name, &length),
-        SQL_HANDLE_DBC, m_handles->dbc, "SQLGetConnectAttr(SQL_ATTR_CURRENT_CATALOG)");
-    return name;
+    if (SQL_SUCCEEDED(SQLGetConnectAttr(m_handles->dbc, SQL_ATTR_CURRENT_CATALOG, name, sizeof name,
+                                        &length)) &&
+        name[0] != '\0')
+        return name;
+    // drivers that do not keep the attribute still name their database
+    return infoText(m_handles->dbc, SQL_DATABASE_NAME);
 }
 
 std::vector<std::string> OdbcCatalogue::databases() {
@@ -267,7 +270,7 @@ std::vector<CatalogueColumn> OdbcCatalogue::columns(const std::string& database,
     bool identityListed = false;
     std::vector<CatalogueColumn> result = listColumns(database, table, identityListed);
     if (!identityListed && !result.empty())
-        markAutoUniqueColumns(database, table, result);
+        markAutoUniqueColumns(table, result);
     return result;
 }
 
@@ -315,10 +318,18 @@ std::vector<CatalogueColumn> OdbcCatalogue::listColumns(const std::string& datab
     return result;
 }
 
-void OdbcCatalogue::markAutoUniqueColumns(const std::string& database, const std::string& table,
+void OdbcCatalogue::markAutoUniqueColumns(const std::string& table,
                                           std::vector<CatalogueColumn>& columns) {
-    // the columns a driver describes as numbered by the data source, from a query of no rows
+    // the columns a driver describes as numbered by the data source, from a query of no rows in
+    // the database the connection is in
     const std::string& q = m_identifierQuote;
+    // a name that cannot be quoted is never put into a statement: its identity stays unknown
+    const bool plain = !table.empty() && std::all_of(table.begin(), table.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    });
+    if (q.empty() && !plain)
+        return;
     auto quoted = [&](const std::string& name) {
         std::string text = q;
         for (char c : name) {
@@ -328,11 +339,7 @@ void OdbcCatalogue::markAutoUniqueColumns(const std::string& database, const std
         }
         return text + q;
     };
-    std::string from = quoted(table);
-    const std::string separator = infoText(m_handles->dbc, SQL_CATALOG_NAME_SEPARATOR);
-    if (m_hasCatalogues && !database.empty() && !separator.empty())
-        from = quoted(database) + separator + from;
-    const std::string query = "SELECT * FROM " + from + " WHERE 1 = 0";
+    const std::string query = "SELECT * FROM " + quoted(table) + " WHERE 1 = 0";
     Statement statement(m_handles->dbc);
     statement.expect(SQLExecDirect(statement.handle(), argument(query), SQL_NTS),
                      "SQLExecDirect(" + query + ")");

@@ -195,6 +195,8 @@ void Tdm1::SetConnection(const std::string& userName, const std::string& passwor
         (MetadataFolder.empty() || !std::filesystem::is_directory(MetadataFolder, ignored));
     if (m_catalogueListings)
         MetadataFolder.clear();
+    m_catalogue.reset();  // a new login: the catalogue connects again when asked
+    m_sourceKnown = false;
     LoadMetadataScripts();
     m_keysDatabase.clear();
     m_keys.clear();
@@ -421,11 +423,12 @@ quillet::database::OdbcCatalogue& Tdm1::catalogue() {
 }
 
 const std::string& Tdm1::sourceDatabase(const std::string& address) {
-    if (m_sourceAddress != address || m_sourceDatabase.empty()) {
+    if (!m_sourceKnown || m_sourceAddress != address) {
         const std::string text = quillet::database::connectionText(ServerType, address, "");
         applyConnection(UserName, Password, text, ServerType);
         m_sourceDatabase = catalogue().currentDatabase();
         m_sourceAddress = address;
+        m_sourceKnown = true;
     }
     return m_sourceDatabase;
 }
@@ -467,8 +470,9 @@ void Tdm1::catalogueColumns(const std::string& databaseName, const std::string& 
         reconnect(databaseName);
         quillet::database::OdbcCatalogue& source = catalogue();
         const auto listed = source.columns(databaseName, tableName);
-        const auto key = listed.empty() ? decltype(source.primaryKey("", "")){}
-                                        : source.primaryKey(databaseName, tableName);
+        std::vector<std::pair<std::string, int32_t>> key;
+        if (!listed.empty())
+            key = source.primaryKey(databaseName, tableName);
         for (const quillet::database::CatalogueColumn& column : listed) {
             // a declared type with its length ("VARCHAR(40)", as SQLite's driver gives it)
             // counts by its name

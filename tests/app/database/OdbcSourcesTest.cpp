@@ -217,14 +217,16 @@ TEST_P(OdbcCatalogueListings, EqualTheScriptsListings) {
         // PostgreSQL's driver names the database it is connected to only
         const std::string listed = GetParam() == BackendKind::PostgreSQL ? "postgres" : database;
         EXPECT_NE(std::find(databases.begin(), databases.end(), listed), databases.end());
-        if (GetParam() == BackendKind::SQLite)
+        if (GetParam() == BackendKind::SQLite) {
             EXPECT_EQ(databases, DatabasesArray{"main"});
+        }
 
         ArrayOfTablesViews items;
         dm.GetTablesAndViews(database, items);
         EXPECT_TRUE(dm.LastError.empty()) << dm.LastError;
         EXPECT_EQ(sorted(items), sorted(scriptItems));
 
+        int identities = 0, keyColumns = 0;
         for (const TableView_record& item : scriptItems) {
             SCOPED_TRACE(item.Name);
             ArrayOfTableColumns expected, columns;
@@ -237,17 +239,23 @@ TEST_P(OdbcCatalogueListings, EqualTheScriptsListings) {
                              columns[i].DataType);
                 EXPECT_EQ(columns[i].ColumnName, expected[i].ColumnName);
                 EXPECT_EQ(columns[i].KeyPosition, expected[i].KeyPosition);
+                identities += columns[i].IsIdentity;
+                keyColumns += columns[i].KeyPosition > 0 ? 1 : 0;
                 const auto kind = kindOf(columns[i], false);
                 if (kind != kindOf(expected[i], GetParam() == BackendKind::SQLite))
                     continue;
-                if (kind == quillet::generator::TypeKind::String && columns[i].ColumnSize > 0)
+                if (kind == quillet::generator::TypeKind::String && columns[i].ColumnSize > 0) {
                     EXPECT_EQ(columns[i].ColumnSize, expected[i].ColumnSize);
+                }
                 // SQLite's driver reports no column as numbered by the database; MariaDB's
                 // reports a view's column over such a column as one too, the scripts do not
-                if (GetParam() != BackendKind::SQLite && item.Kind == 'T')
+                if (GetParam() != BackendKind::SQLite && item.Kind == 'T') {
                     EXPECT_EQ(columns[i].IsIdentity, expected[i].IsIdentity);
+                }
             }
         }
+        EXPECT_GT(keyColumns, 0);
+        EXPECT_EQ(identities > 0, GetParam() != BackendKind::SQLite);
     }
 }
 
@@ -284,6 +292,34 @@ TEST(CatalogueListings, ATypeWithoutScriptsNamesTheMissingScript) {
     ArrayOfTableColumns columns;
     dm.GetTableColumns("db", "t", columns);
     EXPECT_NE(dm.LastError.find("Columns.sql"), std::string::npos) << dm.LastError;
+}
+
+// A table name is a search pattern to SQLColumns: its wildcards stand for themselves, and a
+// name that closes a quote reaches no statement as SQL.
+TEST(CatalogueListings, NamesWithWildcardsAndQuotesAreTakenAsWritten) {
+    std::unique_ptr<Backend> backend;
+    QUILLET_REQUIRE_BACKEND(backend, BackendKind::SQLite);
+    backend->exec(
+        "CREATE TABLE a_b (x INTEGER PRIMARY KEY); CREATE TABLE axb (y TEXT, z TEXT);"
+        "CREATE TABLE \"q\"\"; DROP TABLE axb; --\" (w VARCHAR(7))");
+    quillet::setProgramFolder(installFolder());
+    Tdm1 dm;
+    const std::string source = "DRIVER={SQLite3};DATABASE=" + backend->address();
+    dm.setAddressSource([&] { return source; });
+    dm.SetConnection("", "", source + "@", ServerTypes::ODBC);
+    struct Case {
+        std::string table, columns;
+    } cases[] = {{"a_b", "x"}, {"axb", "y z"}, {"q\"; DROP TABLE axb; --", "w"}};
+    for (const Case& c : cases) {
+        ArrayOfTableColumns columns;
+        dm.GetTableColumns("main", c.table, columns);
+        EXPECT_TRUE(dm.LastError.empty()) << dm.LastError;
+        std::string names;
+        for (const Field_record& column : columns)
+            names += (names.empty() ? "" : " ") + column.ColumnName;
+        EXPECT_EQ(names, c.columns) << c.table;
+    }
+    EXPECT_EQ(backend->queryValue("SELECT count(*) FROM sqlite_master WHERE name = 'axb'"), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, OdbcCatalogueListings, ::testing::ValuesIn(allBackends()),
