@@ -18,7 +18,7 @@ PACKAGES=(
 if [ "${1:-}" = "--test" ]; then
   PACKAGES+=(
     postgresql postgresql-client mariadb-server mariadb-client
-    odbc-postgresql odbc-mariadb tdsodbc
+    odbc-postgresql odbc-mariadb libsqliteodbc tdsodbc
     clang libclang-rt-14-dev clang-format
     xvfb xauth x11-utils imagemagick
     fpc mono-devel python3-zeep curl

@@ -4,8 +4,9 @@
  *   {{__EXAMPLE_PROJECT_NAME__}} --server S --address A --user U [--database D]
  *
  * S is sqlite, postgres, mysql, mssql, oracle, db2, sybase or odbc (or a client code); A is the
- * server's address (host[:port]), the database file for SQLite, or an ODBC data source; D is the
- * database ({{__DATABASE_NAME__}} by default; the schema for SQLite). The password comes from the
+ * server's address (host[:port]), the database file for SQLite, or an ODBC data source name or
+ * connection string; D is the database ({{__DATABASE_NAME__}} by default; the schema for SQLite;
+ * not used with ODBC, whose source names its own database). The password comes from the
  * environment variable QUILLET_PASSWORD. The first line names the columns, then every row
  * follows, values separated by tabs. Exit code 1: the table could not be read (the reason is on
  * standard error); 2: the arguments are wrong.
@@ -94,8 +95,10 @@ int main(int argc, char** argv)
 
     kt4_connection_t connection;
     memset(&connection, 0, sizeof connection);
-    const std::string connect_text =
-        database.empty() ? std::string(address) : std::string(address) + "@" + database;
+    /* an ODBC source (a data source name or a connection string) names its own database */
+    const std::string connect_text = database.empty() || code == SA_ODBC_Client
+                                         ? std::string(address)
+                                         : std::string(address) + "@" + database;
     if (!setField(connection.connect_string, sizeof connection.connect_string, connect_text) ||
         !setField(connection.user_name, sizeof connection.user_name, user) ||
         !setField(connection.password, sizeof connection.password, password ? password : ""))

@@ -139,7 +139,7 @@ def check_read_only_custom_function(console, database, client):
         server = base.Server(console, env)
         try:
             service = client.create_service("{%s}%s" % (TNS, SERVICE), server.url)
-            check(service.Getbooks(key="7") is not None, "read-only: a read was refused")
+            check(service.Getbooks(**{"i-id": 7}) is not None, "read-only: a read was refused")
             try:
                 check_custom_function(service)
                 check(allow, "read-only: TopBooks was answered without being allowed")

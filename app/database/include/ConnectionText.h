@@ -25,4 +25,9 @@ std::string connectionText(uint8_t serverType, const std::string& address,
 // a character a connection-string parser reads as syntax (or blanks at an end), else as given.
 std::string connectionValue(const std::string& value);
 
+// A connection string with the login added as UID and PWD, unless it names its own user or
+// password (the way the client layer completes one).
+std::string withLogin(const std::string& connectionString, const std::string& user,
+                      const std::string& password);
+
 }  // namespace quillet::database

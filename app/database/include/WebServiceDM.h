@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,11 @@
 #include "MetadataSource.h"
 #include "RunProcess.h"
 #include "SharedRecords.h"
+
+namespace quillet::database {
+class OdbcCatalogue;
+struct CatalogueColumn;
+}  // namespace quillet::database
 
 class Tdm1 : public DataModule {
 public:
@@ -32,6 +38,14 @@ public:
     std::string IdentitySQL;
     std::string KeysSQL;
     std::string LastError;  // the library's text for the last listing; empty: no error
+
+    Tdm1();
+    ~Tdm1() override;
+
+    // Whether the listings go through the ODBC driver's catalogue functions: a source reached
+    // through ODBC whose server type has no metadata scripts (the generic ODBC type, or a type
+    // whose script folder is missing). Set by SetConnection.
+    bool listsThroughCatalogue() const { return m_catalogueListings; }
 
     // Where a reconnect reads the server address: the login dialog's address box in the
     // program, the address option in quillet-cli.
@@ -79,7 +93,28 @@ private:
     // LastError and throws it as EListingError.
     void checkListing(int32_t recordCount, const std::string& errorText);
 
+    // The catalogue listings (listsThroughCatalogue).
+    void catalogueDatabases(DatabasesArray& databases);
+    void catalogueTablesAndViews(const std::string& databaseName, ArrayOfTablesViews& items);
+    void catalogueColumns(const std::string& databaseName, const std::string& tableName,
+                          ArrayOfTableColumns& columns);
+    // The catalogue connection for the text the library was last handed (kept while it stays).
+    quillet::database::OdbcCatalogue& catalogue();
+    // The database the source itself is in: selecting it keeps the source's text as it is.
+    const std::string& sourceDatabase(const std::string& address);
+    // A listing that failed with text: LastError, and EListingError with strict listings.
+    void failListing(const std::string& text);
+    // Whether a script is there to run; an empty one fails the listing instead of reaching
+    // the server as an empty statement.
+    bool haveScript(const std::string& script, const char* file);
+
     std::function<std::string()> m_addressSource;
+    bool m_catalogueListings = false;
+    std::unique_ptr<quillet::database::OdbcCatalogue> m_catalogue;
+    std::string m_catalogueText;  // the connection text m_catalogue was opened with
+    std::string m_catalogueUser, m_cataloguePassword;
+    std::string m_sourceAddress, m_sourceDatabase;  // sourceDatabase's answer and its address
+    bool m_sourceKnown = false;
     std::string m_keysDatabase;  // the database m_keys belongs to; empty: none listed
     std::map<std::string, TableKeys> m_keys;
 };

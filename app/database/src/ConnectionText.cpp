@@ -114,4 +114,26 @@ std::string connectionText(uint8_t serverType, const std::string& address,
     return text + "DATABASE=" + value + ";";
 }
 
+std::string withLogin(const std::string& connectionString, const std::string& user,
+                      const std::string& password) {
+    if (user.empty())
+        return connectionString;
+    bool namesUser = false, namesPassword = false;
+    for (std::string_view entry : entries(connectionString)) {
+        const std::string_view key = keyOf(entry);
+        namesUser = namesUser || equalsIgnoreCase(key, "UID") || equalsIgnoreCase(key, "USER") ||
+                    equalsIgnoreCase(key, "USERNAME");
+        namesPassword =
+            namesPassword || equalsIgnoreCase(key, "PWD") || equalsIgnoreCase(key, "PASSWORD");
+    }
+    std::string text = connectionString;
+    if (!text.empty() && text.back() != ';' && (!namesUser || !namesPassword))
+        text += ';';
+    if (!namesUser)
+        text += "UID=" + connectionValue(user) + ";";
+    if (!namesPassword && !password.empty())
+        text += "PWD=" + connectionValue(password) + ";";
+    return text;
+}
+
 }  // namespace quillet::database

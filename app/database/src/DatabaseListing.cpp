@@ -99,8 +99,10 @@ void Tdm1::GetTablesAndViewsOfEach(const DatabasesArray& databases,
                                    std::vector<ArrayOfTablesViews>& items,
                                    const std::atomic<bool>& cancelled) {
     using namespace quillet::database;
-    // strict listings throw at the first failure, which only one after the other can tell
-    if (strictListings() || databases.size() < 2) {
+    // strict listings throw at the first failure, which only one after the other can tell; the
+    // catalogue listings and a missing script take the ordinary way, one database at a time
+    if (strictListings() || databases.size() < 2 || m_catalogueListings || TablesSQL.empty() ||
+        ViewsSQL.empty()) {
         DataModule::GetTablesAndViewsOfEach(databases, items, cancelled);
         return;
     }

@@ -15,7 +15,8 @@ struct ServerChoice {
     uint8_t code;      // the client code handed to the data module
 };
 
-// "MS SQL", "MySQL", "Oracle", then "PostgreSQL" and "SQLite" (whose address is a file path).
+// "MS SQL", "MySQL", "Oracle", then "PostgreSQL", "SQLite" (whose address is a file path) and
+// "ODBC" (whose address is a data source name or a connection string).
 const std::vector<ServerChoice>& loginServerChoices();
 
 // The position in loginServerChoices of a server type, or -1.

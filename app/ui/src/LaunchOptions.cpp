@@ -14,13 +14,13 @@ uint8_t serverTypeOf(const std::string& text) {
         {"mssql", ServerTypes::MSSQL},         {"mysql", ServerTypes::MySQL},
         {"mariadb", ServerTypes::MySQL},       {"oracle", ServerTypes::Oracle},
         {"postgres", ServerTypes::PostgreSQL}, {"postgresql", ServerTypes::PostgreSQL},
-        {"sqlite", ServerTypes::SQLite},
+        {"sqlite", ServerTypes::SQLite},       {"odbc", ServerTypes::ODBC},
     };
     for (const auto& [name, code] : names)
         if (text == name)
             return code;
     throw std::invalid_argument("unknown server type: " + text +
-                                " (the login offers mssql, mysql, oracle, postgres, sqlite)");
+                                " (the login offers mssql, mysql, oracle, postgres, sqlite, odbc)");
 }
 
 }  // namespace
@@ -57,8 +57,9 @@ std::string launchUsageText() {
            "\n"
            "Starts the Quillet desktop program. The options preset the login dialog, which\n"
            "still shows and waits for OK:\n"
-           "  --server S    mssql, mysql, oracle, postgres or sqlite\n"
-           "  --address A   the server's address (host[:port]); for sqlite the database file\n"
+           "  --server S    mssql, mysql, oracle, postgres, sqlite or odbc\n"
+           "  --address A   the server's address (host[:port]); for sqlite the database file,\n"
+           "                for odbc a data source name or a connection string\n"
            "  --user U      the login name\n"
            "  --help        this text\n";
 }

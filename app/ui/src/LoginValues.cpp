@@ -10,7 +10,7 @@ const std::vector<ServerChoice>& loginServerChoices() {
     static const std::vector<ServerChoice> choices = {
         {"MS SQL", ServerTypes::MSSQL},  {"MySQL", ServerTypes::MySQL},
         {"Oracle", ServerTypes::Oracle}, {"PostgreSQL", ServerTypes::PostgreSQL},
-        {"SQLite", ServerTypes::SQLite},
+        {"SQLite", ServerTypes::SQLite}, {"ODBC", ServerTypes::ODBC},
     };
     return choices;
 }

@@ -64,6 +64,13 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
     m_addressLabel = new QLabel("Server IP or name");
     m_addressLabel->setBuddy(edtServerIP);
     form->addRow(m_addressLabel, edtServerIP);
+    m_addressHint = new QLabel;
+    m_addressHint->setObjectName("lblAddressHint");
+    m_addressHint->setWordWrap(true);
+    QFont hintFont = m_addressHint->font();
+    hintFont.setPointSizeF(hintFont.pointSizeF() * 0.9);
+    m_addressHint->setFont(hintFont);
+    form->addRow(QString(), m_addressHint);
     auto* userLabel = new QLabel("&Login name:");
     userLabel->setBuddy(edtUserID);
     form->addRow(userLabel, edtUserID);
@@ -118,9 +125,19 @@ std::string TfrmLogin::serverAddressText() const {
 }
 
 void TfrmLogin::serverTypeChanged(int index) {
-    const bool file =
-        index >= 0 && loginServerChoices()[static_cast<size_t>(index)].code == ServerTypes::SQLite;
-    m_addressLabel->setText(file ? "Database file" : "Server IP or name");
+    const uint8_t code =
+        index >= 0 ? loginServerChoices()[static_cast<size_t>(index)].code : uint8_t{0};
+    if (code == ServerTypes::SQLite)
+        m_addressLabel->setText("Database file");
+    else if (code == ServerTypes::ODBC)
+        m_addressLabel->setText("Data source");
+    else
+        m_addressLabel->setText("Server IP or name");
+    const bool odbc = code == ServerTypes::ODBC;
+    m_addressHint->setText(odbc ? "A data source name from odbc.ini, or a connection string "
+                                  "such as DRIVER={SQLite3};DATABASE=/path/shop.db"
+                                : QString());
+    m_addressHint->setVisible(odbc);
 }
 
 void TfrmLogin::btnOKClick() {

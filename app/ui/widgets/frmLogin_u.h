@@ -45,6 +45,7 @@ private:
 
     LoginValues m_values;
     QLabel* m_addressLabel;
+    QLabel* m_addressHint;  // what the address box takes, for the types that need telling
 };
 
 }  // namespace quillet::ui

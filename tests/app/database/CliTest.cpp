@@ -47,6 +47,43 @@ TEST(Cli, ListsTheBundledSampleDatabase) {
     }
 }
 
+// The generic ODBC type lists through the driver's catalogue functions: SQLite's driver, by a
+// connection string and by a data source of a private odbc.ini.
+TEST(Cli, ListsAnOdbcSourceThroughTheCatalogueFunctions) {
+    TempDir dir;
+    const std::string odbcIni = (dir / "odbc.ini").string();
+    std::ofstream(odbcIni) << "[shop]\nDriver=SQLite3\nDatabase=" << sample() << "\n";
+    const std::vector<std::string> environment = {"ODBCINI=" + odbcIni};
+    for (const std::string& address :
+         {"DRIVER={SQLite3};DATABASE=" + sample(), std::string("shop")}) {
+        SCOPED_TRACE(address);
+        const std::vector<std::string> source = {"--server", "odbc", "--address", address};
+        auto run = [&](std::vector<std::string> command) {
+            command.insert(command.begin(), source.begin(), source.end());
+            return runProgram(cli(), command, environment);
+        };
+        ProgramResult databases = run({"databases"});
+        EXPECT_EQ(databases.exitCode, 0) << databases.err;
+        EXPECT_EQ(databases.out, "main\n");
+        ProgramResult tables = run({"tables", "main"});
+        EXPECT_EQ(tables.exitCode, 0) << tables.err;
+        EXPECT_EQ(tables.out,
+                  "T\tcustomers\nT\tproducts\nT\torders\nT\tOrder Details\n"
+                  "V\tOrder_Details_alias\nV\tCustomer Orders\nV\tproduct_list\n");
+        ProgramResult columns = run({"columns", "main", "customers"});
+        EXPECT_EQ(columns.exitCode, 0) << columns.err;
+        // the driver's type names; it reports no column as numbered by the database
+        EXPECT_EQ(columns.out,
+                  "id\tINTEGER\t0\t0\t1\nname\tVARCHAR\t50\t0\t0\nemail\tVARCHAR\t120\t0\t0\n"
+                  "country\tCHAR\t2\t0\t0\ncredit_limit\tDECIMAL\t2\t0\t0\n"
+                  "vip\tBOOLEAN\t0\t0\t0\ncreated_at\tTIMESTAMP\t0\t0\t0\nnotes\tTEXT\t0\t0\t0\n");
+    }
+    ProgramResult missing = runProgram(
+        cli(), {"--server", "odbc", "--address", "no_such_source", "databases"}, environment);
+    EXPECT_NE(missing.exitCode, 0);
+    EXPECT_NE(missing.err.find("SQLConnect"), std::string::npos) << missing.err;
+}
+
 TEST(Cli, UsageAndFailures) {
     struct Case {
         std::vector<std::string> arguments;

@@ -32,6 +32,7 @@ TEST(LaunchOptions, PresetTheLoginDialog) {
         {{"--server", "mariadb"}, 1, "127.0.0.1", ""},
         {{"--server", "oracle"}, 2, "127.0.0.1", ""},
         {{"--server", "mssql", "--user", ""}, 0, "127.0.0.1", ""},
+        {{"--server", "odbc", "--address", "DSN=shop;"}, 5, "DSN=shop;", ""},
     };
     for (const Case& c : cases) {
         LoginValues login;

@@ -127,7 +127,18 @@ TEST_F(Forms, LoginDialogOffersItsServersAndHidesThePassword) {
     QStringList items;
     for (int i = 0; i < login->cbServerType->count(); ++i)
         items << login->cbServerType->itemText(i);
-    EXPECT_EQ(items, (QStringList{"MS SQL", "MySQL", "Oracle", "PostgreSQL", "SQLite"}));
+    EXPECT_EQ(items, (QStringList{"MS SQL", "MySQL", "Oracle", "PostgreSQL", "SQLite", "ODBC"}));
+    // the ODBC type's address box takes a data source name or a connection string, and says so
+    auto* hint = login->findChild<QLabel*>("lblAddressHint");
+    ASSERT_NE(hint, nullptr);
+    login->show();
+    login->cbServerType->setCurrentIndex(serverChoiceIndex(ServerTypes::ODBC));
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_TRUE(hint->text().contains("data source name"));
+    EXPECT_TRUE(hint->text().contains("connection string"));
+    login->cbServerType->setCurrentIndex(serverChoiceIndex(ServerTypes::MySQL));
+    EXPECT_FALSE(hint->isVisible());
+    login->hide();
     EXPECT_EQ(login->windowTitle(), "Connect to SQL Server");
     EXPECT_FALSE(login->edtOracleSID->isEnabled());
     EXPECT_EQ(login->edtOracleSID->text(), "XE");
