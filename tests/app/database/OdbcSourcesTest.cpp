@@ -8,6 +8,7 @@
 
 #include "ConnectionText.h"
 #include "DataModuleTestSupport.h"
+#include "DriverTestSupport.h"
 #include "MDTables.h"
 
 namespace quillet::test {
@@ -36,11 +37,6 @@ TEST(ConnectionText, FormsPerServerType) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(connectionText(c.server, c.address, c.database), c.expected) << c.address;
-}
-
-std::string env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
 }
 
 // The database a session of the library's default connection is in.

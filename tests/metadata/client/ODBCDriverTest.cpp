@@ -9,16 +9,12 @@
 
 #include "../../../metadata/client/src/ODBCConnectText.h"
 #include "ClientTargets.h"
+#include "DriverTestSupport.h"
 #include "SAClient.h"
 #include "TcpForwarder.h"
 
 namespace quillet::test {
 namespace {
-
-std::string env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
 
 std::string uniqueName(const char* prefix) {
     static int counter = 0;
