@@ -125,8 +125,15 @@ TEST_P(CatalogReader, CallRecordFetchesAndReleases) {
     call.record_set = nullptr;
     call.operation = KT4_CALL_RELEASE;
     EXPECT_EQ(ExecuteMDColumnsCall(object, &call), 0);
-    call.operation = 3;  // unknown operations do nothing
-    EXPECT_EQ(ExecuteMDColumnsCall(object, &call), 0);
+    // an unknown operation is refused with the library's error and says why
+    for (int32_t unknown : {1, 3, 4, 6, -1}) {
+        call.operation = unknown;
+        std::memset(call.error_text, 0, sizeof call.error_text);
+        EXPECT_EQ(ExecuteMDColumnsCall(object, &call), KT4_FAILED) << unknown;
+        EXPECT_EQ(std::string(call.error_text),
+                  "unknown call operation " + std::to_string(unknown) + " (0 fetches, 5 releases)");
+        EXPECT_EQ(call.record_set, nullptr);
+    }
 
     EXPECT_EQ(FreeMDColumnsClass(object), 0);
     EXPECT_EQ(FreeMDColumnsClass(nullptr), 0);
