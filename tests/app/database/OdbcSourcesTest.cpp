@@ -115,7 +115,7 @@ TEST_P(OdbcSources, DataSourceNamesAndConnectionStringsReachTheDatabase) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, OdbcSources,
                          ::testing::Values(BackendKind::PostgreSQL, BackendKind::MariaDB),
-                         [](const auto& info) { return backendName(info.param); });
+                         [](const auto& paramInfo) { return backendName(paramInfo.param); });
 
 }  // namespace
 }  // namespace quillet::test

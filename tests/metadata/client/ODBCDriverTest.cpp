@@ -259,7 +259,7 @@ TEST_P(OdbcTargets, LongValuesAreReadWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Odbc, OdbcTargets,
                          ::testing::Values(ClientTarget::OdbcPostgreSQL, ClientTarget::OdbcMariaDB),
-                         [](const auto& info) { return clientTargetName(info.param); });
+                         [](const auto& paramInfo) { return clientTargetName(paramInfo.param); });
 
 }  // namespace
 }  // namespace quillet::test

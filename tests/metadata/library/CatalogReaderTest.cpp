@@ -349,7 +349,7 @@ TEST_P(CatalogReader, FactoryBuildsConnectedObjects) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CatalogReader, ::testing::ValuesIn(allBackends()),
-                         [](const auto& info) { return backendName(info.param); });
+                         [](const auto& paramInfo) { return backendName(paramInfo.param); });
 
 }  // namespace
 }  // namespace quillet::test
