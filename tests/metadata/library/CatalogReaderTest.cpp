@@ -170,8 +170,8 @@ TEST_P(CatalogReader, NamesTooLongForTheirFieldsFailOtherTextsAreCut) {
 TEST_P(CatalogReader, StatementsTheSplitterRefusesStillReturnEveryRow) {
     const char* statements[] = {
         "SELECT DISTINCT label AS TABLE_NAME FROM items",
-        "SELECT label AS TABLE_NAME FROM items WHERE n <= 5 UNION ALL "
-        "SELECT label FROM items WHERE n > 5",
+        ("SELECT label AS TABLE_NAME FROM items WHERE n <= 5 UNION ALL "
+         "SELECT label FROM items WHERE n > 5"),
         "SELECT MAX(label) AS TABLE_NAME FROM items GROUP BY n",
     };
     for (const char* text : statements) {
