@@ -26,7 +26,10 @@ if [ "$(id -u)" != 0 ]; then
   SUDO=sudo
 fi
 
-if ! apt-cache showsrc gsoap 2>/dev/null | grep -q '^Package: gsoap$'; then
+# captured first: under pipefail, `grep -q` leaving early would break apt-cache's pipe and read
+# as "no source known"
+known_sources=$(apt-cache showsrc gsoap 2>/dev/null || true)
+if ! grep -q '^Package: gsoap$' <<<"$known_sources"; then
   # shellcheck disable=SC1091
   codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
   [ -n "$codename" ] || fail "cannot tell the Debian suite from /etc/os-release"

@@ -9,7 +9,10 @@ BUILD_DIR=${BUILD_DIR:-build}
 scripts/install-deps.sh
 [ -f "$BUILD_DIR/build.ninja" ] || cmake -S . -B "$BUILD_DIR" -G Ninja
 targets=(Quillet quillet-cli quillet_install_files quillet_sample_database)
-if cmake --build "$BUILD_DIR" --target help | grep -q '^quillet_manual:'; then
+# The target list is captured before it is searched: `grep -q` stops reading at the first match,
+# and under pipefail the writer's broken pipe would fail the test and drop the manual.
+build_targets=$(cmake --build "$BUILD_DIR" --target help)
+if grep -q '^quillet_manual:' <<<"$build_targets"; then
   targets+=(quillet_manual)
 fi
 cmake --build "$BUILD_DIR" -j"$(nproc)" --target "${targets[@]}"

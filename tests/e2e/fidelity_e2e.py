@@ -434,13 +434,9 @@ def main():
         check_library(project, database)
         check_lists(database, service, entries)
         round_trip_zeep(database, service, entries)
-        modules = base.node_soap(args.node_cache)
+        modules = base.node_soap_for_run(args.node_cache)
         if modules:
             round_trip_node(modules, wsdl, server.url, database, entries)
-        elif os.environ.get("CI"):
-            fail("node soap is not available")
-        else:
-            print("node soap: skipped (node, npm or the soap package is not available)")
         if clients:
             round_trip_csharp(project, server.url, database, entries)
         elif os.environ.get("CI"):

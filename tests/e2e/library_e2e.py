@@ -341,12 +341,10 @@ def main():
             check_csharp_calls(project, server.url, client, service, database)
         else:
             print("C#: skipped (mono's wsdl, mcs or mono is not installed)")
-        modules = base.node_soap(args.node_cache)
+        modules = base.node_soap_for_run(args.node_cache)
         if modules:
             base.check_node(modules, wsdl, server.url, database, client)
             check_node_function(modules, wsdl, server.url)
-        else:
-            print("node soap: skipped (node, npm or the soap package is not available)")
         check_writes(database, client, service)
         check_composite_key_update(database, client, service)
         check_read_only_custom_function(console, database, client)

@@ -563,6 +563,17 @@ def node_soap(cache):
     return modules
 
 
+def node_soap_for_run(cache):
+    """node_soap's folder; without it a run in CI (CI set) fails, and elsewhere the node checks
+    are reported as skipped (None)."""
+    modules = node_soap(cache)
+    if not modules:
+        if os.environ.get("CI"):
+            fail("node soap is not available (node, npm or the soap package)")
+        print("node soap: skipped (node, npm or the soap package is not available)")
+    return modules
+
+
 def check_node(modules, wsdl, server_url, database, client):
     script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "node_client.js")
     env = dict(os.environ, NODE_PATH=modules)
@@ -646,11 +657,9 @@ def main():
         else:
             print("C#: skipped (mono's wsdl, mcs or mono is not installed)")
         check_cpp(project, server.url, database)
-        modules = node_soap(args.node_cache)
+        modules = node_soap_for_run(args.node_cache)
         if modules:
             check_node(modules, wsdl, server.url, database, client)
-        else:
-            print("node soap: skipped (node, npm or the soap package is not available)")
         check_writes(database, client, service)
         print("PASSED")
     finally:

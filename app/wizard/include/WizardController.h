@@ -179,6 +179,7 @@ private:
     int m_progressMaximum = 100;
     int m_progressPosition = 0;
     std::string m_panelText;
+    std::string m_reportedCopyrightProblem;  // the stored copyright file's, last shown
     std::vector<WizardLogLine> m_log;
     std::string m_projectFolder;
     std::unique_ptr<GenerationRun> m_run;

@@ -52,8 +52,9 @@ std::string settingsFileForWriting();
 void SaveUserOptions(const WizardValues& values, const std::string& fileName);
 // Reads the keys into values: the "General" ones give "" when absent, the "Environments" ones
 // keep the current text; the port loses its commas and falls back to "80" when it is then not a
-// port the port box takes; the memo is loaded from CopyrightFile when that file exists.
-void LoadUserOptions(WizardValues& values, const std::string& fileName);
+// port the port box takes; the memo is loaded from CopyrightFile. Returns why that file was not
+// read when it is set but gone or unreadable (the memo then stays as it was); empty otherwise.
+std::string LoadUserOptions(WizardValues& values, const std::string& fileName);
 
 // The port box's range.
 inline constexpr int kLowestPort = 32;

@@ -142,8 +142,10 @@ int CustomFunctionsController::CountFunctionErrors(const CustomFunction& functio
     for (const auto& [name, type] : function.Parameters) {
         if (!IsKnownType(type))
             ++errors;
-        const auto same = std::count_if(function.Parameters.begin(), function.Parameters.end(),
-                                        [&](const auto& row) { return row.first == name; });
+        // captured through a name of its own: clang before 16 cannot capture a structured binding
+        const auto same =
+            std::count_if(function.Parameters.begin(), function.Parameters.end(),
+                          [&name = name](const auto& row) { return row.first == name; });
         if (same > 1 || !IsUsableParameterName(name))
             ++errors;
     }

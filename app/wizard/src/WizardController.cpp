@@ -59,7 +59,11 @@ void WizardController::FormShow() {
     m_progressPosition = 0;
     m_settingsTabsHidden = false;
     m_activePage = WizardPage::Project;
-    LoadUserOptions(m_values, settingsFileForReading());
+    const std::string copyrightProblem = LoadUserOptions(m_values, settingsFileForReading());
+    // said once for each problem, not on every showing of the dialog
+    if (copyrightProblem != m_reportedCopyrightProblem && !copyrightProblem.empty())
+        m_host.showErrorMessage(copyrightProblem, quillet::ui::kApplicationTitle);
+    m_reportedCopyrightProblem = copyrightProblem;
     if (m_values.ProjectPath.empty())
         m_values.ProjectPath = defaultProjectFolder();
     if (DatabaseName.empty()) {
@@ -273,8 +277,11 @@ void WizardController::btnLoadClick() {
             return;
         m_values.Copyright = CopyrightTextFromFile(*chosen);
         m_values.CopyrightFile = *chosen;
-    } catch (const std::exception&) {
-        // a file that cannot be read leaves the memo as it was
+    } catch (const std::exception& error) {
+        // a file that cannot be read leaves the memo and the stored file as they were
+        m_host.showErrorMessage(std::string("The copyright file was not loaded: ") + error.what() +
+                                    "\nThe copyright text stays as it was.",
+                                quillet::ui::kApplicationTitle);
     }
 }
 

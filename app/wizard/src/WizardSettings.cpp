@@ -97,7 +97,7 @@ void SaveUserOptions(const WizardValues& values, const std::string& fileName) {
         ini.WriteString(setting.section, setting.key, values.*setting.value);
 }
 
-void LoadUserOptions(WizardValues& values, const std::string& fileName) {
+std::string LoadUserOptions(WizardValues& values, const std::string& fileName) {
     const TIniFile ini(fileName);
     for (const SettingKey& setting : kKeys) {
         std::string& value = values.*setting.value;
@@ -105,15 +105,23 @@ void LoadUserOptions(WizardValues& values, const std::string& fileName) {
         value = ini.ReadString(setting.section, setting.key, current);
     }
     values.ServicePort = PortTextFromSetting(values.ServicePort);
+    if (values.CopyrightFile.empty())
+        return "";
+    // a file that is gone or cannot be read leaves the memo as it was, and says so
+    std::string reason;
     std::error_code error;
-    if (!values.CopyrightFile.empty() &&
-        std::filesystem::is_regular_file(values.CopyrightFile, error)) {
+    if (!std::filesystem::is_regular_file(values.CopyrightFile, error)) {
+        reason = "\"" + values.CopyrightFile + "\" is gone or is no file.";
+    } else {
         try {
             values.Copyright = CopyrightTextFromFile(values.CopyrightFile);
-        } catch (const std::exception&) {
-            // an unreadable file leaves the memo as it was
+            return "";
+        } catch (const std::exception& readError) {
+            reason = readError.what();
         }
     }
+    return "The copyright file was not loaded: " + reason +
+           "\nThe copyright text stays as it was; Load picks another file.";
 }
 
 std::string PortTextFromSetting(const std::string& stored) {

@@ -81,7 +81,7 @@ typedef struct kt4_field_metadata_t {
     int32_t scale;
 } kt4_field_metadata_t;
 
-/* Operations of the call record. */
+/* Operations of the call record; any other fails (KT4_FAILED, error_text says so). */
 enum { KT4_CALL_FETCH = 0, KT4_CALL_RELEASE = 5 };
 
 /* The call record of ExecuteMD...Call: one whole fetch in one call. Owned and cleared by the

@@ -359,8 +359,16 @@ long CMDReader::ExecuteLibCall(kt4_lib_call_t* call) {
             call->record_set = nullptr;
             call->metadata = nullptr;
             return KT4_OK;
-        default:
-            return KT4_OK;
+        default: {
+            // a caller that asks for something this library does not do must not read success
+            const std::string text = "unknown call operation " + std::to_string(call->operation) +
+                                     " (" + std::to_string(KT4_CALL_FETCH) + " fetches, " +
+                                     std::to_string(KT4_CALL_RELEASE) + " releases)";
+            logError("ExecuteLibCall", "Error =", SAString(text));
+            storeError(SAString(text));
+            kt4::boundedCopy(call->error_text, static_cast<int>(sizeof call->error_text), text);
+            return KT4_FAILED;
+        }
     }
 }
 

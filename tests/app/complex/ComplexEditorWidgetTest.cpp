@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "DefinitionsFile.h"
+#include "QtTestEnvironment.h"
 #include "TestBackends.h"
 #include "frmComplexEditor_u.h"
 
@@ -26,20 +27,7 @@ using namespace quillet::complex;
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "complex_widget_tests";
-        static char* argv[] = {name, nullptr};
-        m_application = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { m_application.reset(); }
-
-private:
-    std::unique_ptr<QApplication> m_application;
-};
-const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const kQt = quillet::test::addQtTestEnvironment("complex_widget_tests");
 
 // Answers the next message box with button and records its text.
 void answerNextBox(QMessageBox::StandardButton button, QString* text) {

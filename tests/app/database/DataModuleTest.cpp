@@ -290,7 +290,7 @@ TEST_P(DataModule, StrictListingsNeverGiveAPartialModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DataModule, ::testing::ValuesIn(allBackends()),
-                         [](const auto& info) { return backendName(info.param); });
+                         [](const auto& paramInfo) { return backendName(paramInfo.param); });
 
 TEST(DataModuleLogin, ConnectionTextsHandedToTheLibrary) {
     quillet::setProgramFolder(installFolder());

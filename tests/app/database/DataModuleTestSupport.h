@@ -42,8 +42,7 @@ inline std::string installFolder() {
 class ConnectedDataModule {
 public:
     explicit ConnectedDataModule(Backend& backend,
-                                 const std::string& programFolder = installFolder())
-        : m_backend(backend) {
+                                 const std::string& programFolder = installFolder()) {
         quillet::setProgramFolder(programFolder);
         dm.setAddressSource([this] { return address; });
         address = backend.address();
@@ -54,9 +53,6 @@ public:
 
     Tdm1 dm;
     std::string address;
-
-private:
-    Backend& m_backend;
 };
 
 }  // namespace quillet::test

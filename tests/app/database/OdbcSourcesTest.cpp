@@ -12,6 +12,7 @@
 #include "AppErrors.h"
 #include "ConnectionText.h"
 #include "DataModuleTestSupport.h"
+#include "DriverTestSupport.h"
 #include "MDTables.h"
 #include "MetadataSource.h"
 #include "SqlTypeMap.h"
@@ -42,11 +43,6 @@ TEST(ConnectionText, FormsPerServerType) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(connectionText(c.server, c.address, c.database), c.expected) << c.address;
-}
-
-std::string env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
 }
 
 // The database a session of the library's default connection is in.
@@ -135,7 +131,7 @@ TEST_P(OdbcSources, DataSourceNamesAndConnectionStringsReachTheDatabase) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, OdbcSources,
                          ::testing::Values(BackendKind::PostgreSQL, BackendKind::MariaDB),
-                         [](const auto& info) { return backendName(info.param); });
+                         [](const auto& paramInfo) { return backendName(paramInfo.param); });
 
 // The sample database on each server, listed through the generic ODBC type (the catalogue
 // functions) and through the server's own type (its scripts).

@@ -28,14 +28,14 @@ std::string everyPlaceholderTemplate() {
     return text;
 }
 
-std::map<std::string, FilledEntry> fillSample(BackendKind kind, const std::string& templatePath) {
+// Nothing, with missingReason set, when the server is not configured (a failure in CI).
+std::map<std::string, FilledEntry> fillSample(BackendKind kind, const std::string& templatePath,
+                                              std::string& missingReason) {
     std::map<std::string, FilledEntry> filled;
-    std::unique_ptr<Backend> backend;
-    std::string reason;
-    backend = Backend::create(kind, &reason);
+    std::unique_ptr<Backend> backend = Backend::create(kind, &missingReason);
     if (!backend) {
         if (runningInCI())
-            ADD_FAILURE() << reason;
+            ADD_FAILURE() << missingReason;
         return filled;
     }
     backend->exec(sampleScript(kind));
@@ -70,10 +70,14 @@ TEST(SampleDatabase, EntriesThatAgreeOnEveryServerGiveTheSameText) {
     std::string templatePath = (folder.path() / "every.txt").string();
     writeFile(templatePath, everyPlaceholderTemplate());
     std::map<BackendKind, std::map<std::string, FilledEntry>> byServer;
+    std::string missingServers;
     for (BackendKind kind : allBackends()) {
-        byServer[kind] = fillSample(kind, templatePath);
+        std::string missingReason;
+        byServer[kind] = fillSample(kind, templatePath, missingReason);
         if (HasFailure())
             return;
+        if (!missingReason.empty())
+            missingServers += (missingServers.empty() ? "" : "; ") + missingReason;
     }
     for (auto& [kind, entries] : byServer) {
         if (entries.empty())
@@ -115,6 +119,9 @@ TEST(SampleDatabase, EntriesThatAgreeOnEveryServerGiveTheSameText) {
     if (allServers) {
         EXPECT_GE(compared, 2);
     }
+    // what ran has been checked, but a comparison without every server is no pass
+    if (!missingServers.empty())
+        GTEST_SKIP() << "not every server could be compared: " << missingServers;
 }
 
 }  // namespace

@@ -40,9 +40,9 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Engines, TemplateFillTest, ::testing::ValuesIn(kEngines),
-                         [](const auto& info) {
-                             return info.param == FillEngineKind::ListOrder ? "ListOrder"
-                                                                            : "OneScan";
+                         [](const auto& paramInfo) {
+                             return paramInfo.param == FillEngineKind::ListOrder ? "ListOrder"
+                                                                                 : "OneScan";
                          });
 
 TEST_P(TemplateFillTest, SimpleModuleValues) {

@@ -199,7 +199,7 @@ TEST_P(ColumnsView, ViewsAndUnknownTablesAndAMissingTypeList) {
 INSTANTIATE_TEST_SUITE_P(Backends, ColumnsView,
                          ::testing::Values(BackendKind::SQLite, BackendKind::PostgreSQL,
                                            BackendKind::MariaDB),
-                         [](const auto& info) { return backendName(info.param); });
+                         [](const auto& paramInfo) { return backendName(paramInfo.param); });
 
 TEST(ColumnsViewTypes, IdentifierTimestampUnknownAndNotANumberTypes) {
     ProgramFolderCopy folder;

@@ -298,7 +298,7 @@ TEST_P(DatabaseFixer, ADatabaseWithoutBlankNamesNeedsNothing) {
 INSTANTIATE_TEST_SUITE_P(Backends, DatabaseFixer,
                          ::testing::Values(BackendKind::SQLite, BackendKind::PostgreSQL,
                                            BackendKind::MariaDB),
-                         [](const auto& info) { return backendName(info.param); });
+                         [](const auto& paramInfo) { return backendName(paramInfo.param); });
 
 TEST(FixScriptText, EscapesTheQuoteOfEachServerAndFillsInOnePass) {
     struct Case {

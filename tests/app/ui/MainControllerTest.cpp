@@ -361,7 +361,7 @@ TEST_P(MainController, HandlerExceptionsGoToTheErrorBoxAndEndTheHandler) {
 INSTANTIATE_TEST_SUITE_P(Backends, MainController,
                          ::testing::Values(BackendKind::SQLite, BackendKind::PostgreSQL,
                                            BackendKind::MariaDB),
-                         [](const auto& info) { return backendName(info.param); });
+                         [](const auto& paramInfo) { return backendName(paramInfo.param); });
 
 // Commands that need no server.
 class RecordingWizard : public ui::GenerationWizard {

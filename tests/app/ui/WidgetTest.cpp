@@ -29,6 +29,7 @@
 #include "DesktopOpener.h"
 #include "ImageList.h"
 #include "ModalDialogs.h"
+#include "QtTestEnvironment.h"
 #include "Quillet_u.h"
 #include "Skin.h"
 #include "UiTestSupport.h"
@@ -42,20 +43,7 @@ namespace {
 
 using namespace quillet::ui;
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "ui_widget_tests";
-        static char* argv[] = {name, nullptr};
-        m_application = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { m_application.reset(); }
-
-private:
-    std::unique_ptr<QApplication> m_application;
-};
-const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const kQt = addQtTestEnvironment("ui_widget_tests");
 
 QStringList texts(const QTreeWidgetItem* parent) {
     QStringList list;

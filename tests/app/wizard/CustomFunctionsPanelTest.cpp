@@ -14,26 +14,14 @@
 
 #include "CustomFunctionsPanel.h"
 #include "ProgramFolder.h"
+#include "QtTestEnvironment.h"
 #include "TestBackends.h"
 
 using namespace quillet::wizard;
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "custom_functions_panel_tests";
-        static char* argv[] = {name, nullptr};
-        m_application = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { m_application.reset(); }
-
-private:
-    std::unique_ptr<QApplication> m_application;
-};
-const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const kQt = quillet::test::addQtTestEnvironment("custom_functions_panel_tests");
 
 void settle() {
     for (int i = 0; i < 5; ++i) {

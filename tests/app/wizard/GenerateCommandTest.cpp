@@ -371,6 +371,7 @@ TEST(GenerateCommand, WritesTheSampleProjectTreeFromTheShippedTemplates) {
           std::string("QUILLET_PASSWORD"),
           std::string("build/bin/ShopServiceConsole 8080 127.0.0.1"),
           std::string("QUILLET_HTTP_USER"), std::string("ShopServiceConsole.service"),
+          std::string("`WebService/Server/ws_server.h` and `ws_database.h` describe them all"),
           std::string("ShopService.wsdl"), std::string("urn:ShopService")})
         EXPECT_NE(readme.find(part), std::string::npos) << part;
     EXPECT_EQ(readme.find("{{__"), std::string::npos);

@@ -222,8 +222,8 @@ TEST_P(GeneratedProject, BuildsAndItsExamplesPrintTheServersRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, GeneratedProject, ::testing::ValuesIn(allBackends()),
-                         [](const ::testing::TestParamInfo<BackendKind>& info) {
-                             return backendName(info.param);
+                         [](const ::testing::TestParamInfo<BackendKind>& paramInfo) {
+                             return backendName(paramInfo.param);
                          });
 
 TEST(GeneratedDelphiUnits, CompileWithFreePascalInDelphiMode) {

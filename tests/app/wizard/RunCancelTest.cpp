@@ -184,6 +184,6 @@ TEST(RunCancel, EndsTheRunningToolWithWhatItStarted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TestPoints, RunCancelTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace

@@ -133,18 +133,55 @@ TEST(WizardSettings, CopyrightIsLoadedFromItsFileOnEveryShowing) {
     h.wizard->FormShow();
     EXPECT_EQ(h.wizard->Values().Copyright, "(c) Ann\nAll rights reserved.\n");
 
-    // a file that is gone since leaves the memo as it is
+    EXPECT_TRUE(h.host.errors.empty()) << h.host.errors.front();
+
+    // a file that is gone since leaves the memo as it is, and the user is told once
     std::filesystem::remove(file);
     h.wizard->Values().Copyright = "edited by hand";
     h.wizard->FormShow();
     EXPECT_EQ(h.wizard->Values().Copyright, "edited by hand");
+    ASSERT_EQ(h.host.errors.size(), 1u);
+    EXPECT_EQ(h.host.errors[0], "The copyright file was not loaded: \"" + file +
+                                    "\" is gone or is no file.\nThe copyright text stays as it "
+                                    "was; Load picks another file.");
+    h.wizard->FormShow();
+    EXPECT_EQ(h.host.errors.size(), 1u) << "said again on the next showing";
+    EXPECT_EQ(h.wizard->Values().CopyrightFile, file) << "the stored setting is kept";
+}
 
-    // a file that cannot be read changes nothing
-    h.host.pickedPath = h.install.path() + "missing.txt";
-    h.wizard->btnLoadClick();
+TEST(WizardSettings, ACopyrightFileThatCannotBeReadIsReportedAndChangesNothing) {
+    WizardHarness h;
+    h.showForProject();
+    h.wizard->Values().Copyright = "edited by hand";
+    const std::string folder = h.install.path() + "a folder.txt";
+    std::filesystem::create_directory(folder);
+    const struct {
+        std::string picked, reason;
+    } cases[] = {
+        {h.install.path() + "missing.txt", "No such file or directory"},
+        {folder, "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        h.host.errors.clear();
+        h.host.pickedPath = c.picked;
+        h.wizard->btnLoadClick();
+        EXPECT_EQ(h.wizard->Values().Copyright, "edited by hand") << c.picked;
+        EXPECT_EQ(h.wizard->Values().CopyrightFile, "") << c.picked;
+        ASSERT_EQ(h.host.errors.size(), 1u) << c.picked;
+        EXPECT_EQ(h.host.errors[0], "The copyright file was not loaded: Cannot open file \"" +
+                                        c.picked + "\". " + c.reason +
+                                        "\nThe copyright text stays as it was.");
+    }
+
+    // a stored file that is a folder is reported by the next showing
+    h.wizard->Values().CopyrightFile = folder;
+    SaveUserOptions(h.wizard->Values(), h.settingsFile());
+    h.host.errors.clear();
+    h.wizard->FormShow();
+    ASSERT_EQ(h.host.errors.size(), 1u);
+    EXPECT_NE(h.host.errors[0].find("\"" + folder + "\" is gone or is no file."),
+              std::string::npos);
     EXPECT_EQ(h.wizard->Values().Copyright, "edited by hand");
-    EXPECT_EQ(h.wizard->Values().CopyrightFile, file);
-    EXPECT_TRUE(h.host.errors.empty());
 }
 
 TEST(WizardSettings, TheRunHandsTheMemoWithCrLfLines) {

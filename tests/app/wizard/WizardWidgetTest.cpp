@@ -37,6 +37,7 @@
 #include "FolderAccess.h"
 #include "LoginValues.h"
 #include "ModalDialogs.h"
+#include "QtTestEnvironment.h"
 #include "Quillet_u.h"
 #include "ToolProcesses.h"
 #include "WizardTestSupport.h"
@@ -52,20 +53,7 @@ using quillet::wizard::TfrmReplace;
 using quillet::wizard::TfrmWSWizard;
 namespace fs = std::filesystem;
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "wizard_widget_tests";
-        static char* argv[] = {name, nullptr};
-        m_application = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { m_application.reset(); }
-
-private:
-    std::unique_ptr<QApplication> m_application;
-};
-const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const kQt = addQtTestEnvironment("wizard_widget_tests");
 
 // The sample's entries the wizard lists ("Order Details" and "Customer Orders" hold blanks).
 const QStringList kSampleEntries = {"customers", "orders", "products", "Order_Details_alias",

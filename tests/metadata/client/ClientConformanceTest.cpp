@@ -425,7 +425,7 @@ TEST(SQLitePool, AFileMadeAnewUnderTheSameNameIsOpenedAnew) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ClientConformance, ::testing::ValuesIn(allClientTargets()),
-                         [](const auto& info) { return clientTargetName(info.param); });
+                         [](const auto& paramInfo) { return clientTargetName(paramInfo.param); });
 
 }  // namespace
 }  // namespace quillet::test

@@ -13,43 +13,13 @@
 #include <thread>
 #include <vector>
 
+#include "DriverTestSupport.h"
 #include "SAClient.h"
 #include "TcpForwarder.h"
 #include "TestBackends.h"
 
 namespace quillet::test {
 namespace {
-
-std::string env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-// Runs a fixture's undo step at the end of the scope, even when an assertion failed.
-struct Undo {
-    std::function<void()> step;
-    ~Undo() {
-        try {
-            step();
-        } catch (...) {
-        }
-    }
-};
-
-std::string firstValue(SAConnection& connection, const char* sql) {
-    SACommand command(&connection, sql);
-    command.Execute();
-    if (!command.FetchNext())
-        return "<no row>";
-    return command.Field(1).isNull() ? "<null>" : command.Field(1).asString().str();
-}
-
-std::string quoteLiteral(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("''") : std::string(1, c);
-    return quoted + "'";
-}
 
 // Listens on a port of 127.0.0.1 and hangs up on whoever connects, counting them.
 class HangUpListener {

@@ -9,16 +9,12 @@
 
 #include "../../../metadata/client/src/ODBCConnectText.h"
 #include "ClientTargets.h"
+#include "DriverTestSupport.h"
 #include "SAClient.h"
 #include "TcpForwarder.h"
 
 namespace quillet::test {
 namespace {
-
-std::string env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
 
 std::string uniqueName(const char* prefix) {
     static int counter = 0;
@@ -263,7 +259,7 @@ TEST_P(OdbcTargets, LongValuesAreReadWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Odbc, OdbcTargets,
                          ::testing::Values(ClientTarget::OdbcPostgreSQL, ClientTarget::OdbcMariaDB),
-                         [](const auto& info) { return clientTargetName(info.param); });
+                         [](const auto& paramInfo) { return clientTargetName(paramInfo.param); });
 
 }  // namespace
 }  // namespace quillet::test

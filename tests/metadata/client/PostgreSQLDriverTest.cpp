@@ -8,36 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "DriverTestSupport.h"
 #include "SAClient.h"
 #include "TcpForwarder.h"
 #include "TestBackends.h"
 
 namespace quillet::test {
 namespace {
-
-std::string env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-// Runs a fixture's undo step at the end of the scope, even when an assertion failed.
-struct Undo {
-    std::function<void()> step;
-    ~Undo() {
-        try {
-            step();
-        } catch (...) {
-        }
-    }
-};
-
-std::string firstValue(SAConnection& connection, const char* sql) {
-    SACommand command(&connection, sql);
-    command.Execute();
-    if (!command.FetchNext())
-        return "<no row>";
-    return command.Field(1).isNull() ? "<null>" : command.Field(1).asString().str();
-}
 
 // The native code of the SAException that action throws; 0 when it throws none.
 int errorCodeOf(const std::function<void()>& action) {

@@ -73,7 +73,7 @@ TEST_P(StatementLimit, AStatementPastItFailsAndTheConnectionStillWorks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, StatementLimit, ::testing::ValuesIn(allClientTargets()),
-                         [](const auto& info) { return clientTargetName(info.param); });
+                         [](const auto& paramInfo) { return clientTargetName(paramInfo.param); });
 
 // A server behind a relay that stops relaying: it neither answers nor goes away.
 class UnansweredServer : public ::testing::TestWithParam<ClientTarget> {
@@ -116,7 +116,7 @@ TEST_P(UnansweredServer, IsGivenUpAndItsConnectionIsNotHandedOutAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, UnansweredServer,
                          ::testing::Values(ClientTarget::PostgreSQL, ClientTarget::MySQL),
-                         [](const auto& info) { return clientTargetName(info.param); });
+                         [](const auto& paramInfo) { return clientTargetName(paramInfo.param); });
 
 }  // namespace
 }  // namespace quillet::test

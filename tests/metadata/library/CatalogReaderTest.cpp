@@ -125,8 +125,15 @@ TEST_P(CatalogReader, CallRecordFetchesAndReleases) {
     call.record_set = nullptr;
     call.operation = KT4_CALL_RELEASE;
     EXPECT_EQ(ExecuteMDColumnsCall(object, &call), 0);
-    call.operation = 3;  // unknown operations do nothing
-    EXPECT_EQ(ExecuteMDColumnsCall(object, &call), 0);
+    // an unknown operation is refused with the library's error and says why
+    for (int32_t unknown : {1, 3, 4, 6, -1}) {
+        call.operation = unknown;
+        std::memset(call.error_text, 0, sizeof call.error_text);
+        EXPECT_EQ(ExecuteMDColumnsCall(object, &call), KT4_FAILED) << unknown;
+        EXPECT_EQ(std::string(call.error_text),
+                  "unknown call operation " + std::to_string(unknown) + " (0 fetches, 5 releases)");
+        EXPECT_EQ(call.record_set, nullptr);
+    }
 
     EXPECT_EQ(FreeMDColumnsClass(object), 0);
     EXPECT_EQ(FreeMDColumnsClass(nullptr), 0);
@@ -163,8 +170,8 @@ TEST_P(CatalogReader, NamesTooLongForTheirFieldsFailOtherTextsAreCut) {
 TEST_P(CatalogReader, StatementsTheSplitterRefusesStillReturnEveryRow) {
     const char* statements[] = {
         "SELECT DISTINCT label AS TABLE_NAME FROM items",
-        "SELECT label AS TABLE_NAME FROM items WHERE n <= 5 UNION ALL "
-        "SELECT label FROM items WHERE n > 5",
+        ("SELECT label AS TABLE_NAME FROM items WHERE n <= 5 UNION ALL "
+         "SELECT label FROM items WHERE n > 5"),
         "SELECT MAX(label) AS TABLE_NAME FROM items GROUP BY n",
     };
     for (const char* text : statements) {
@@ -342,7 +349,7 @@ TEST_P(CatalogReader, FactoryBuildsConnectedObjects) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CatalogReader, ::testing::ValuesIn(allBackends()),
-                         [](const auto& info) { return backendName(info.param); });
+                         [](const auto& paramInfo) { return backendName(paramInfo.param); });
 
 }  // namespace
 }  // namespace quillet::test

@@ -150,7 +150,7 @@ TEST_P(ConnectionTest, SucceedsOrReportsTheServersText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ConnectionTest, ::testing::ValuesIn(allBackends()),
-                         [](const auto& info) { return backendName(info.param); });
+                         [](const auto& paramInfo) { return backendName(paramInfo.param); });
 
 }  // namespace
 }  // namespace quillet::test

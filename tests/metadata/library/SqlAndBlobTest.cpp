@@ -151,7 +151,7 @@ TEST_P(SqlAndBlobs, FailedBlobWritesLeaveTheRowAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SqlAndBlobs, ::testing::ValuesIn(allBackends()),
-                         [](const auto& info) { return backendName(info.param); });
+                         [](const auto& paramInfo) { return backendName(paramInfo.param); });
 
 }  // namespace
 }  // namespace quillet::test

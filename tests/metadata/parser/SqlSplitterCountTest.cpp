@@ -158,6 +158,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "SELECT id FROM items USE INDEX FOR ORDER BY (PRIMARY) WHERE `from` > 1",
                     "SELECT `from` FROM items # WHERE `from` IS NULL\nWHERE `from` IS NOT NULL",
                     "SELECT id FROM items WHERE name = 'it\\'s' OR name LIKE 'x%'"}}),
-    [](const auto& info) { return quillet::test::backendName(info.param.kind); });
+    [](const auto& paramInfo) { return quillet::test::backendName(paramInfo.param.kind); });
 
 }  // namespace

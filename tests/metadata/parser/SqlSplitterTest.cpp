@@ -260,7 +260,7 @@ TEST_P(AcceptedStatement, YieldsFromListAndCondition) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SqlSplitter, AcceptedStatement, testing::ValuesIn(acceptedCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& paramInfo) { return paramInfo.param.name; });
 
 class RefusedStatement : public testing::TestWithParam<RefusedCase> {};
 
@@ -272,7 +272,7 @@ TEST_P(RefusedStatement, ReturnsItsCodeAndLeavesOutputsEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SqlSplitter, RefusedStatement, testing::ValuesIn(refusedCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& paramInfo) { return paramInfo.param.name; });
 
 TEST(SqlSplitterRobustness, NullRecordIsRefused) {
     EXPECT_EQ(kt4_parse_SQL(nullptr), KT4_PARSE_NULL_RECORD);
