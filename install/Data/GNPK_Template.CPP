@@ -400,6 +400,16 @@ long {{__CLASS_NAME__}}::Update(const {{__RECORD_STRUCTURE_NAME__}}* rec_ptr, co
     return updateWhere(rec_ptr, key_column, &text, NULL);
 }
 
+/* "update <table> set <column>=:<parameter>, ..." over the columns an update writes; empty when
+   there is none. */
+std::string {{__CLASS_NAME__}}::updateStatement() const
+{
+    std::string sql_stmt = "update " + quoted(TableName()) + " set ";
+    const std::string head = sql_stmt;
+    {{__CONSTRUCT_UPDATE_STATEMENT__}}
+    return sql_stmt == head ? std::string() : sql_stmt;
+}
+
 long {{__CLASS_NAME__}}::updateWhere(const {{__RECORD_STRUCTURE_NAME__}}* rec_ptr, const char* key_column,
                                      const SAString* text_key, const int64_t* number_key)
 {
@@ -411,10 +421,8 @@ long {{__CLASS_NAME__}}::updateWhere(const {{__RECORD_STRUCTURE_NAME__}}* rec_pt
         return KT4_FAILED;
     try
     {
-        std::string sql_stmt = "update " + quoted(TableName()) + " set ";
-        const std::string head = sql_stmt;
-        {{__CONSTRUCT_UPDATE_STATEMENT__}}
-        if (sql_stmt == head)
+        std::string sql_stmt = updateStatement();
+        if (sql_stmt.empty())
             return failed("{{__TABLE_NAME_LITERAL__}} has no column to update");
         sql_stmt += " where " + quoted(key_column) + "=:key_value";
         m_Command.setCommandText(SAString(sql_stmt));
@@ -475,10 +483,8 @@ long {{__CLASS_NAME__}}::UpdateByPrimaryKey(const {{__RECORD_STRUCTURE_NAME__}}*
         return KT4_FAILED;
     try
     {
-        std::string sql_stmt = "update " + quoted(TableName()) + " set ";
-        const std::string head = sql_stmt;
-        {{__CONSTRUCT_UPDATE_STATEMENT__}}
-        if (sql_stmt == head)
+        std::string sql_stmt = updateStatement();
+        if (sql_stmt.empty())
             return failed("{{__TABLE_NAME_LITERAL__}} has no column to update");
         // a primary key matches one row at most
         sql_stmt += " where " + kt4gen::PrimaryKeyCondition(m_Connection.Client(), s_{{__MODULE_NAME__}}_Columns);

@@ -126,6 +126,7 @@ private:
 </KEY_ONLY>
 <TABLE_ONLY>
     std::string insertStatement() const;
+    std::string updateStatement() const;
     long updateWhere(const {{__RECORD_STRUCTURE_NAME__}}* rec_ptr, const char* key_column,
                      const SAString* text_key, const int64_t* number_key);
     long deleteWhere(const char* key_column, const SAString* text_key, const int64_t* number_key);

@@ -29,12 +29,20 @@ void record_of_row(const struct {{__WS_NAMESPACE__}}__{{__WS_STRUCT_NAME__}} *m_
 }
 </TABLE_ONLY>
 <KEY_ONLY>
-/* The key elements of a request into the key members of a library record. Throws ws_bad_value
-   for a missing element or a value the key cannot take. */
-void key_of_elements({{__RECORD_STRUCTURE_NAME__}} &key, {{__WS_KEY_ARGUMENTS__}})
+/* The key elements of a request into the key members of a library record: SOAP_OK, or the Client
+   fault for a missing element or a value the key cannot take. */
+int key_of_elements(struct soap *soap, {{__RECORD_STRUCTURE_NAME__}} &key, {{__WS_KEY_ARGUMENTS__}})
 {
     memset(&key, 0, sizeof(key));
-    {{__WS_KEY_TO_RECORD__}}
+    try
+    {
+        {{__WS_KEY_TO_RECORD__}}
+    }
+    catch (const ws_bad_value &error)
+    {
+        return value_fault(soap, "The request does not fit {{__TABLE_NAME_LITERAL__}}", error);
+    }
+    return SOAP_OK;
 }
 </KEY_ONLY>
 
@@ -69,14 +77,8 @@ int {{__WS_NAMESPACE__}}__Get{{__MODULE_NAME__}}(struct soap *soap, {{__WS_KEY_A
 {
     response.row = NULL;
     {{__RECORD_STRUCTURE_NAME__}} key;
-    try
-    {
-        key_of_elements(key, {{__WS_KEY_NAMES__}});
-    }
-    catch (const ws_bad_value &error)
-    {
-        return value_fault(soap, "The request does not fit {{__TABLE_NAME_LITERAL__}}", error);
-    }
+    if (key_of_elements(soap, key, {{__WS_KEY_NAMES__}}) != SOAP_OK)
+        return soap->error;
     service_table<{{__CLASS_NAME__}}> opened;
     if (!open_table(soap, opened))
         return soap->error;
@@ -130,9 +132,10 @@ int {{__WS_NAMESPACE__}}__Update{{__MODULE_NAME__}}(struct soap *soap, {{__WS_KE
         return soap_sender_fault(soap, "A row is required", NULL);
     {{__RECORD_STRUCTURE_NAME__}} record;
     {{__RECORD_STRUCTURE_NAME__}} key;
+    if (key_of_elements(soap, key, {{__WS_KEY_NAMES__}}) != SOAP_OK)
+        return soap->error;
     try
     {
-        key_of_elements(key, {{__WS_KEY_NAMES__}});
         record_of_row(row, record);
     }
     catch (const ws_bad_value &error)
@@ -156,14 +159,8 @@ int {{__WS_NAMESPACE__}}__Delete{{__MODULE_NAME__}}(struct soap *soap, {{__WS_KE
 {
     response.count = 0;
     {{__RECORD_STRUCTURE_NAME__}} key;
-    try
-    {
-        key_of_elements(key, {{__WS_KEY_NAMES__}});
-    }
-    catch (const ws_bad_value &error)
-    {
-        return value_fault(soap, "The request does not fit {{__TABLE_NAME_LITERAL__}}", error);
-    }
+    if (key_of_elements(soap, key, {{__WS_KEY_NAMES__}}) != SOAP_OK)
+        return soap->error;
     service_table<{{__CLASS_NAME__}}> opened;
     if (!open_table(soap, opened))
         return soap->error;
